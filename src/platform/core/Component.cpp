@@ -1,0 +1,76 @@
+#include "platform/core/Component.h"
+
+#include <unordered_set>
+
+#include "platform/assets/TypeRegistry.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scheduler.h"
+
+namespace engine {
+
+bool Component::isActiveAndEnabled() const {
+    return gameObject_->activeInHierarchy() && enabledSelf() && !destroying_;
+}
+
+void Component::Invoke(std::string_view method, float delay) {
+    Engine::Get().scheduler().AddInvoke(*this, method, delay, -1.0);
+}
+
+void Component::InvokeRepeating(std::string_view method, float firstDelay, float every) {
+    Engine::Get().scheduler().AddInvoke(*this, method, firstDelay, every);
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    Engine::Get().scheduler().CancelInvokes(*this, method, false);
+}
+
+void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(*this, {}, true); }
+
+bool Component::IsInvoking(std::string_view method) const {
+    return Engine::Get().scheduler().HasInvoke(*this, method, false);
+}
+
+bool Component::IsInvoking() const { return Engine::Get().scheduler().HasInvoke(*this, {}, true); }
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    // A routine cannot run on an inactive object (it would stop at once).
+    if (!gameObject_->activeInHierarchy() || !routine.valid()) return {};
+    return Engine::Get().scheduler().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) {
+    if (id) Engine::Get().scheduler().Stop(this, id);
+}
+
+void Component::StopAllCoroutines() { Engine::Get().scheduler().Stop(this, {}); }
+
+bool Component::CallMethod(std::string_view method, const Arg& arg) {
+    const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;
+    if (!m) {
+        // Logged once per type and name: a scene binding that names a missing
+        // method is a content fault, but must not flood the log every frame.
+        static std::unordered_set<std::string> reported;
+        std::string key = (type_ ? type_->name : std::string("?")) + "." + std::string(method);
+        if (reported.insert(key).second) Log::Warn("no method ", key, " to call");
+        return false;
+    }
+    Result<Arg> a = ConvertArg(arg, m->arg);
+    if (!a) {
+        Log::Warn(type_->name, ".", method, ": ", a.error());
+        return false;
+    }
+    m->call(*this, *a);
+    return true;
+}
+
+void Behaviour::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    Lifecycle::SetEnabled(*this, on);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// A component: one concern of a game object. The object owns it; it lives
+// until the object or the component is destroyed. Hooks are called by the
+// engine in the order of the frame (see Engine.h); all are empty by default.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Arg.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+// Which frame hooks a component type overrides, found at compile time so the
+// engine only calls hooks that do something.
+enum HookFlags : std::uint8_t {
+    kHookUpdate = 1,
+    kHookFixedUpdate = 2,
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    // The type this component was made as (nullptr for an unregistered type).
+    const TypeInfo* type() const { return type_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    // Contacts reach components even while they are switched off, never on
+    // inactive objects. The references are valid for the call only.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+    // True for components without a switch; Behaviour overrides.
+    virtual bool enabledSelf() const { return true; }
+    // Switched on and on an active object.
+    bool isActiveAndEnabled() const;
+
+    // Delayed calls of this component's bound methods by name. They follow
+    // scaled time, keep running while the component is off or its object
+    // inactive, and end with the component.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float firstDelay, float every);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+    // Routines run on this component: started at once up to the first wait.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Calls a bound method of this component by name; false when the type
+    // has no such method or the argument does not fit (logged once).
+    bool CallMethod(std::string_view method, const Arg& arg = {});
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Internal to the engine.
+    struct Internal;
+
+private:
+    friend struct Internal;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::uint8_t hooks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable did not yet
+    bool destroying_ = false;
+    std::int32_t updateSlot_ = -1;
+    std::int32_t fixedSlot_ = -1;
+};
+
+// Hook flags of T, for the engine's update lists.
+template <class T>
+constexpr std::uint8_t HooksOf() {
+    std::uint8_t flags = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) flags |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+        flags |= kHookFixedUpdate;
+    return flags;
+}
+
+}  // namespace engine
