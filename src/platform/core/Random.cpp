@@ -47,7 +47,8 @@ int Random::Range(int min, int max) {
     if (max <= min) return min;
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Lemire's multiply-shift: unbiased enough for a game and portable.
-    unsigned __int128 m = static_cast<unsigned __int128>(NextBits()) * span;
+    __extension__ using U128 = unsigned __int128;
+    U128 m = static_cast<U128>(NextBits()) * span;
     return static_cast<int>(min + static_cast<std::int64_t>(m >> 64));
 }
 

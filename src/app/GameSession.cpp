@@ -1,0 +1,95 @@
+#include "app/GameSession.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/ContentPaths.h"
+#include "core/CommonData.h"
+#include "platform/assets/ContentRoots.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/store/SettingsStore.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DefaultDataDir() {
+    // The platform's per-user preference folder, with a fixed organisation
+    // and application name.
+    char* p = SDL_GetPrefPath("Holdout", "holdout");
+    if (!p) return fs::path(".holdout");
+    fs::path dir(p);
+    SDL_free(p);
+    return dir;
+}
+
+}  // namespace
+
+GameSession::GameSession(const Options& o) {
+    engine::Log::SetVerbose(o.verbose);
+    traceSink_ = engine::Log::AddSink([](engine::LogLevel, const std::string& line) {
+        engine::Trace::Get().Emit("log", {{"text", line}});
+    });
+    if (!o.logFile.empty()) {
+        logFile_ = std::fopen(o.logFile.c_str(), "a");
+        if (!logFile_) { Fail(2, "cannot write the log file " + o.logFile); return; }
+        logSink_ = engine::Log::AddSink([f = logFile_](engine::LogLevel, const std::string& line) {
+            std::fprintf(f, "%s\n", line.c_str());
+            std::fflush(f);
+        });
+    }
+    if (!o.traceFile.empty()) {
+        if (auto r = engine::Trace::Get().Open(o.traceFile); !r) { Fail(2, r.error()); return; }
+    }
+    engine::EngineConfig config;
+    config.contentRoots = FindContentRoots();
+    if (config.contentRoots.empty()) { Fail(1, "no content folder found"); return; }
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    engine::Random::InitState(o.seed.value_or(0x5eed));
+
+    fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    std::vector<std::string> warnings;
+    std::string err;
+    auto store = engine::SettingsStore::Open(dataDir, warnings, &err);
+    if (!store) { Fail(o.dataDir.empty() ? 1 : 2, "cannot use the data folder: " + err); return; }
+    for (auto& w : warnings) engine::Log::Warn(w);
+    store->onWarning = [](const std::string& line) { engine::Log::Warn(line); };
+    engine_->SetSettings(std::move(store));
+
+    auto links = engine_->content().Resolve("links.json");
+    if (!links) { Fail(2, links.error()); return; }
+    if (auto r = game::CommonData::LoadLinks(*links); !r) { Fail(2, r.error()); return; }
+}
+
+GameSession::~GameSession() {
+    engine_.reset();
+    engine::Trace::Get().Close();
+    if (logSink_) engine::Log::RemoveSink(logSink_);
+    engine::Log::RemoveSink(traceSink_);
+    if (logFile_) std::fclose(logFile_);
+}
+
+void GameSession::Fail(int status, std::string message) {
+    errorStatus_ = status;
+    error_ = std::move(message);
+}
+
+bool GameSession::DumpState(const std::string& file) const {
+    nlohmann::ordered_json j;
+    j["CommonData"] = game::CommonData::ToJson();
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+    if (engine::SettingsStore* s = engine_->settings())
+        for (auto& [k, v] : s->All()) settings[k] = v;
+    j["settings"] = settings;
+    std::ofstream out(file);
+    out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace app
