@@ -127,7 +127,10 @@ void Engine::Tick(double unscaledDelta) {
     // 2. Start.
     scheduler_->RunPendingStarts();
     // 3. Physics steps.
-    const double scaled = unscaledDelta * timeScale_;
+    // A frame that fell far behind (a hitch, a debugger stop) advances game
+    // time by at most the step budget rather than spiralling.
+    const double scaled =
+        std::min(unscaledDelta * timeScale_, double(Time::kFixedDeltaTime) * Time::kMaxStepsPerFrame);
     accumulator_ += scaled;
     int steps = 0;
     while (accumulator_ + 1e-9 >= Time::kFixedDeltaTime && steps < Time::kMaxStepsPerFrame) {
@@ -135,9 +138,6 @@ void Engine::Tick(double unscaledDelta) {
         FixedStep();
         ++steps;
     }
-    // A frame that fell behind by more than the step budget drops the backlog
-    // rather than spiralling.
-    if (steps == Time::kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, double(Time::kFixedDeltaTime));
     // 4. Frame.
     time_ += scaled;
     deltaTime_ = static_cast<float>(scaled);

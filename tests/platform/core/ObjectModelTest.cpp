@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/assets/TypeRegistry.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Math.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class Receiver : public Behaviour {
+public:
+    int hits = 0;
+    std::string last;
+    void Hit() { ++hits; }
+    void Say(const std::string& s) { last = s; }
+};
+
+HOLDOUT_COMPONENT(Receiver) {
+    t.base<Behaviour>();
+    t.method("Hit", &Receiver::Hit);
+    t.method("Say", &Receiver::Say);
+}
+
+struct ObjectModelTest : ::testing::Test {
+    Engine engine;
+};
+
+TEST_F(ObjectModelTest, LookUpsByTagSkipInactiveObjects) {
+    GameObject* a = engine.CreateGameObject("A");
+    GameObject* b = engine.CreateGameObject("B");
+    a->SetTag("Enemy");
+    b->SetTag("Enemy");
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), b);
+    std::vector<GameObject*> all;
+    GameObject::FindGameObjectsWithTag("Enemy", all);
+    EXPECT_EQ(all, std::vector<GameObject*>{b});
+
+    GameObject* parent = engine.CreateGameObject("P");
+    GameObject* child = engine.CreateGameObject("C", &parent->transform());
+    child->SetTag("Player");
+    parent->SetActive(false);  // an inactive parent hides the child too
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(GameObject::Find("P/C"), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), child);
+    EXPECT_EQ(GameObject::Find("P/C"), child);
+    EXPECT_EQ(child->path(), "P/C");
+}
+
+TEST_F(ObjectModelTest, ReparentingKeepsTheWorldPose) {
+    GameObject* p = engine.CreateGameObject("P");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(math::Euler(0, 90, 0));
+    p->transform().SetLocalScale({2, 2, 2});
+    GameObject* c = engine.CreateGameObject("C");
+    c->transform().SetPosition({10, 0, 5});
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(glm::distance(c->transform().position(), Vector3(10, 0, 5)), 0, 1e-5);
+    // Under the parent the child's +z offset of 5 is its local -x (turned 90
+    // degrees about up) over a scale of 2.
+    EXPECT_NEAR(glm::distance(c->transform().localPosition(), Vector3(-2.5f, 0, 0)), 0, 1e-5);
+    p->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(glm::distance(c->transform().position(), Vector3(0, 0, 5)), 0, 1e-5);
+}
+
+TEST_F(ObjectModelTest, HandlesEmptyAtTheEndOfTheFrameOfADestroyIncludingChildren) {
+    GameObject* p = engine.CreateGameObject("P");
+    GameObject* c = engine.CreateGameObject("C", &p->transform());
+    Receiver* r = c->AddComponent<Receiver>();
+    Ref<GameObject> pr(p), cr(c);
+    Ref<Receiver> rr(r);
+    Destroy(p, 0.5f);
+    for (int i = 0; i < 25; ++i) engine.Tick(kFrame);
+    EXPECT_TRUE(pr && cr && rr);
+    for (int i = 0; i < 10; ++i) engine.Tick(kFrame);
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr);
+    EXPECT_FALSE(rr);
+}
+
+TEST_F(ObjectModelTest, SendMessageUpwardsReachesAncestorsAndIgnoresMissingReceivers) {
+    GameObject* root = engine.CreateGameObject("Root");
+    GameObject* mid = engine.CreateGameObject("Mid", &root->transform());
+    GameObject* leaf = engine.CreateGameObject("Leaf", &mid->transform());
+    Receiver* a = root->AddComponent<Receiver>();
+    Receiver* b = leaf->AddComponent<Receiver>();
+    leaf->SendMessageUpwards("Hit");
+    leaf->SendMessageUpwards("NobodyHasThis");
+    EXPECT_EQ(a->hits, 1);
+    EXPECT_EQ(b->hits, 1);
+    mid->SendMessageUpwards("Say", Arg{std::string("hi")});
+    EXPECT_EQ(a->last, "hi");
+    EXPECT_EQ(b->last, "");
+}
+
+TEST(MathConventions, PositiveYawTurnsForwardTowardRight) {
+    Vector3 f = math::AngleAxis(90, math::kUp) * math::kForward;
+    EXPECT_NEAR(glm::distance(f, math::kRight), 0, 1e-6);
+    Vector3 pitched = math::Euler(90, 0, 0) * math::kForward;
+    EXPECT_NEAR(glm::distance(pitched, Vector3(0, -1, 0)), 0, 1e-6);
+    Quaternion look = math::LookRotation({1, 0, 1});
+    EXPECT_NEAR(math::ToEuler(look).y, 45, 1e-4);
+    EXPECT_NEAR(math::SignedAngle(math::kForward, math::kRight, math::kUp), 90, 1e-4);
+    Quaternion r = math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 3.6f);
+    EXPECT_NEAR(math::Angle(math::Identity(), r), 3.6f, 1e-3);
+    Vector3 e = math::ToEuler(math::Euler(10, 20, 30));
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 20, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+}  // namespace
