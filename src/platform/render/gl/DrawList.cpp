@@ -1,0 +1,112 @@
+#include "platform/render/gl/DrawList.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace engine::gl {
+
+namespace {
+
+BlendMode EffectiveBlend(const DrawItem& item) {
+    if (item.options.blend == BlendMode::Opaque && item.color.a < 0.999f) return BlendMode::Alpha;
+    return item.options.blend;
+}
+
+// Sorts `order` far to near and cuts it into runs that share a key.
+template <class Position, class Key>
+void SortedRuns(std::vector<size_t>& order, size_t from, const Vector3& eye, Position pos, Key key,
+                std::vector<DrawBatch>& batches) {
+    std::vector<std::pair<float, size_t>> byDistance;
+    for (size_t i = from; i < order.size(); ++i) {
+        byDistance.emplace_back(math::SqrMagnitude(pos(order[i]) - eye), order[i]);
+    }
+    // Stable, so equal distances keep submission order and frames don't flicker.
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < byDistance.size(); ++i) {
+        size_t at = from + i;
+        order[at] = byDistance[i].second;
+        DrawBatch b = key(order[at]);
+        if (!batches.empty() && batches.back().first + batches.back().count == at &&
+            batches.back().first >= from && batches.back().mesh == b.mesh &&
+            batches.back().texture == b.texture && batches.back().blend == b.blend) {
+            ++batches.back().count;
+            continue;
+        }
+        b.first = at;
+        b.count = 1;
+        batches.push_back(b);
+    }
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    items_.clear();
+    billboards_.clear();
+}
+
+void DrawList::Submit(const Mesh& mesh, const Matrix4& model, const Color& color,
+                      const Texture* texture, const DrawOptions& options) {
+    items_.push_back({&mesh, texture, model, color, options});
+}
+
+void DrawList::SubmitBillboard(const Billboard& billboard) {
+    billboards_.push_back(billboard);
+}
+
+void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
+                            std::vector<DrawBatch>& batches) const {
+    order.clear();
+    batches.clear();
+    // Opaque: group by key, groups in the order their first item came.
+    using Key = std::tuple<const Mesh*, const Texture*, bool>;
+    std::map<Key, size_t> groupOf;
+    std::vector<std::vector<size_t>> groups;
+    std::vector<size_t> seeThrough;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (EffectiveBlend(it) != BlendMode::Opaque) {
+            seeThrough.push_back(i);
+            continue;
+        }
+        auto [pos, added] =
+            groupOf.try_emplace(Key{it.mesh, it.texture, it.options.castsShadow}, groups.size());
+        if (added) groups.emplace_back();
+        groups[pos->second].push_back(i);
+    }
+    for (const auto& g : groups) {
+        const DrawItem& head = items_[g.front()];
+        batches.push_back({head.mesh, head.texture, BlendMode::Opaque, head.options.castsShadow,
+                           order.size(), g.size()});
+        order.insert(order.end(), g.begin(), g.end());
+    }
+    // See-through: far to near, for blending to come out right.
+    size_t from = order.size();
+    order.insert(order.end(), seeThrough.begin(), seeThrough.end());
+    SortedRuns(
+        order, from, eye, [&](size_t i) { return Vector3(items_[i].model[3]); },
+        [&](size_t i) {
+            return DrawBatch{
+                items_[i].mesh, items_[i].texture, EffectiveBlend(items_[i]), false, 0, 0};
+        },
+        batches);
+}
+
+void DrawList::BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& order,
+                                     std::vector<DrawBatch>& batches) const {
+    order.clear();
+    batches.clear();
+    for (size_t i = 0; i < billboards_.size(); ++i) order.push_back(i);
+    SortedRuns(
+        order, 0, eye, [&](size_t i) { return billboards_[i].position; },
+        [&](size_t i) {
+            BlendMode b = billboards_[i].blend == BlendMode::Additive ? BlendMode::Additive
+                                                                      : BlendMode::Alpha;
+            return DrawBatch{nullptr, billboards_[i].texture, b, false, 0, 0};
+        },
+        batches);
+}
+
+}  // namespace engine::gl

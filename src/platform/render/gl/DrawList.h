@@ -1,0 +1,83 @@
+#pragma once
+// What one frame draws in the world, gathered before any GL call: meshes
+// with a model matrix, colour and texture, and camera-facing billboards for
+// particles. BuildBatches() orders it so that every run of the same mesh and
+// texture is one instanced draw: 100 identical zombies are one call.
+//
+// The list stores pointers: meshes and textures must outlive the frame that
+// draws them. Main thread only.
+#include <cstddef>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace engine::gl {
+
+class Mesh;
+class Texture;
+
+enum class BlendMode {
+    Opaque,    // depth-written, drawn first; an opaque item with alpha < 1 is drawn as Alpha
+    Alpha,     // see-through, drawn after the opaque ones, far to near
+    Additive,  // glows (flashes, flames), drawn with the see-through ones
+};
+
+struct DrawOptions {
+    BlendMode blend = BlendMode::Opaque;
+    float emissive = 0;       // 0 lit normally .. 1 shows its colour unlit
+    bool castsShadow = true;  // opaque items only
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr;  // null: untextured
+    Matrix4 model{1};
+    Color color;
+    DrawOptions options;
+};
+
+struct Billboard {
+    Vector3 position;
+    Vector2 size{1, 1};         // world units
+    float rotationDegrees = 0;  // about the view direction
+    Color color;
+    const Texture* texture = nullptr;    // null: a soft round dot
+    BlendMode blend = BlendMode::Alpha;  // Opaque is drawn as Alpha
+};
+
+// A run of `count` entries of the ordered list from `first`, all drawn with
+// one call.
+struct DrawBatch {
+    const Mesh* mesh = nullptr;  // null for billboards
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Opaque;
+    bool castsShadow = false;
+    size_t first = 0, count = 0;
+};
+
+class DrawList {
+  public:
+    void Clear();
+    void Submit(const Mesh& mesh, const Matrix4& model, const Color& color = Color::White(),
+                const Texture* texture = nullptr, const DrawOptions& options = {});
+    void SubmitBillboard(const Billboard& billboard);
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<Billboard>& billboards() const { return billboards_; }
+
+    // Fills `order` with indices into items() and `batches` with runs of it:
+    // opaque batches first, one per (mesh, texture, shadow switch) in the
+    // order first submitted; then the see-through items from far to near as
+    // seen from `eye`, neighbours sharing mesh, texture and blend merged.
+    void BuildBatches(const Vector3& eye, std::vector<size_t>& order,
+                      std::vector<DrawBatch>& batches) const;
+    // The same for billboards: all are see-through, far to near.
+    void BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& order,
+                               std::vector<DrawBatch>& batches) const;
+
+  private:
+    std::vector<DrawItem> items_;
+    std::vector<Billboard> billboards_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,19 @@
+#include "platform/render/gl/Font.h"
+
+namespace engine::gl {
+
+Result<std::unique_ptr<Font>> Font::Load(const std::string& ttfPath, float pixelHeight,
+                                         float resolution) {
+    auto layout = TextLayout::FromFile(ttfPath, pixelHeight, resolution);
+    if (!layout) return MakeError(layout.error());
+    const BakedFont& baked = layout->baked();
+    // White texels with coverage as alpha: the sprite shader needs no text mode.
+    std::vector<std::uint8_t> rgba(baked.coverage.size() * 4, 255);
+    for (size_t i = 0; i < baked.coverage.size(); ++i) rgba[i * 4 + 3] = baked.coverage[i];
+    auto atlas = Texture::FromPixels(baked.atlasWidth, baked.atlasHeight, rgba.data(),
+                                     {.smooth = true, .mipmaps = false});
+    if (!atlas) return MakeError(atlas.error());
+    return std::unique_ptr<Font>(new Font(std::move(*layout), std::move(*atlas)));
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,31 @@
+#pragma once
+// Counters for the debug overlay and the render tests: draw calls and what
+// they drew, and GL errors seen. One set per process (there is one GL
+// context); main thread only.
+#include <cstdint>
+
+namespace engine::gl {
+
+struct GpuCounters {
+    std::int64_t drawCalls = 0;
+    std::int64_t instances = 0;  // objects drawn (an instanced call counts each)
+    std::int64_t triangles = 0;
+    std::int64_t glErrors = 0;
+};
+
+class GpuStats {
+  public:
+    // Starts a new frame: `frame()` restarts from zero, `total()` keeps counting.
+    static void BeginFrame();
+    static const GpuCounters& frame();
+    static const GpuCounters& total();
+
+    // Called by every draw the renderer issues.
+    static void CountDraw(std::int64_t instances, std::int64_t triangles);
+
+    // Reads and clears the GL error flags, counts them and logs the first
+    // few with `where`. Returns how many were pending.
+    static int CheckErrors(const char* where);
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,333 @@
+#include "platform/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuStats.h"
+#include "platform/render/gl/Mesh.h"
+#include "platform/render/gl/Primitives.h"
+#include "platform/render/gl/Shader.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/Texture.h"
+#include "platform/render/gl/ViewMath.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kMeshInstanceFloats = 24;       // model 16, colour 4, parameters 4
+constexpr int kBillboardInstanceFloats = 12;  // position+rotation 4, size 4, colour 4
+constexpr int kMaxPointLights = 4;
+
+Vector3 Rgb(const Color& c, float k = 1) {
+    return Vector3(c.r, c.g, c.b) * k;
+}
+
+void PointAttribute(GLuint loc, int floats, size_t strideFloats, size_t offsetFloats) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+    glVertexAttribPointer(loc, floats, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(strideFloats * sizeof(float)),
+                          reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
+}
+
+// The default particle: a round spot with a soft edge, so untextured
+// particles read as puffs rather than squares.
+std::unique_ptr<Texture> MakeDot() {
+    constexpr int n = 64;
+    std::vector<std::uint8_t> px(n * n * 4, 255);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
+            float dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<std::uint8_t>(a * a * 255);
+        }
+    }
+    return std::move(Texture::FromPixels(n, n, px.data()).value());
+}
+
+void Orphan(GLuint vbo, const std::vector<float>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    // A fresh store each frame lets the driver keep drawing from last
+    // frame's while we fill this one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (mode == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(GlApiKind api, int shadowMapSize) {
+    std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+    std::string litFs =
+        std::string(shaders::kFogFunction) + shaders::kLitFragment + shaders::kLitFragmentMain;
+    std::string bbFs = std::string(shaders::kFogFunction) + shaders::kBillboardFragment;
+    auto lit = Shader::Create("lit", shaders::kLitVertex, litFs, api);
+    if (!lit) return MakeError(lit.error());
+    auto depth = Shader::Create("depth", shaders::kDepthVertex, shaders::kDepthFragment, api);
+    if (!depth) return MakeError(depth.error());
+    auto bb = Shader::Create("billboard", shaders::kBillboardVertex, bbFs, api);
+    if (!bb) return MakeError(bb.error());
+    r->lit_ = std::move(*lit);
+    r->depth_ = std::move(*depth);
+    r->billboard_ = std::move(*bb);
+    r->white_ = Texture::White();
+    r->dot_ = MakeDot();
+    r->quad_ = std::make_unique<Mesh>();
+    if (auto up = r->quad_->Upload(MakeQuad()); !up) return MakeError(up.error());
+    glGenBuffers(1, &r->instanceVbo_);
+    glGenBuffers(1, &r->billboardVbo_);
+    if (!r->CreateShadowTarget(shadowMapSize)) return MakeError("shadow map target incomplete");
+    if (GpuStats::CheckErrors("scene renderer creation") > 0) {
+        return MakeError("GL errors while creating the scene renderer");
+    }
+    return r;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
+}
+
+bool SceneRenderer::CreateShadowTarget(int size) {
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Hardware comparison with linear filtering gives a cheap soft edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    // Depth only: ES 3.0 has no glDrawBuffer, the array form is common to both.
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+void SceneRenderer::Render(const DrawList& list, const SceneView& view,
+                           const SceneLighting& lighting) {
+    stats_ = {};
+    list.BuildBatches(view.eye, order_, batches_);
+    UploadInstances(list);
+    ShadowPass(lighting);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, view.viewportWidth, view.viewportHeight);
+    glDepthMask(GL_TRUE);
+    if (view.clear) {
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    MeshPass(view, lighting);
+    BillboardPass(list, view, lighting);
+    SetBlend(BlendMode::Opaque);
+    GpuStats::CheckErrors("scene render");
+}
+
+void SceneRenderer::UploadInstances(const DrawList& list) {
+    staging_.resize(order_.size() * kMeshInstanceFloats);
+    float* out = staging_.data();
+    for (size_t i : order_) {
+        const DrawItem& it = list.items()[i];
+        const float* m = &it.model[0][0];
+        std::copy(m, m + 16, out);
+        out[16] = it.color.r;
+        out[17] = it.color.g;
+        out[18] = it.color.b;
+        out[19] = it.color.a;
+        out[20] = it.options.emissive;
+        out[21] = out[22] = out[23] = 0;
+        out += kMeshInstanceFloats;
+    }
+    Orphan(instanceVbo_, staging_);
+}
+
+void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
+    batch.mesh->Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // GL 3.3 and ES 3.0 have no base instance, so each batch points the
+    // instance attributes at its own slice of the shared buffer.
+    size_t base = batch.first * kMeshInstanceFloats;
+    for (GLuint col = 0; col < 4; ++col) {
+        PointAttribute(3 + col, 4, kMeshInstanceFloats, base + col * 4);
+    }
+    PointAttribute(7, 4, kMeshInstanceFloats, base + 16);
+    PointAttribute(8, 4, kMeshInstanceFloats, base + 20);
+    auto count = static_cast<GLsizei>(batch.count);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                            count);
+    GpuStats::CountDraw(count, static_cast<std::int64_t>(batch.mesh->triangleCount()) * count);
+    stats_.instances += count;
+}
+
+void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
+    shadowsRendered_ = false;
+    if (!lighting.sun.shadows || lighting.sun.intensity <= 0) return;
+    // An orthographic box around the shadow centre, seen along the sun.
+    float extent = std::max(lighting.shadowExtent, 1.0f);
+    Vector3 dir = math::Normalized(lighting.sun.direction);
+    if (dir == math::kZero) return;
+    Quaternion rot = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
+    Matrix4 proj = OrthographicMatrix(extent * 0.5f, 1.0f, 0.1f, extent * 3.0f);
+    Matrix4 view = ViewMatrix(lighting.shadowCentre - dir * (extent * 1.5f), rot);
+    // Snapping the centre to whole texels keeps shadow edges still while
+    // the camera moves.
+    Matrix4 vp = proj * view;
+    Vector4 origin = vp * Vector4(lighting.shadowCentre, 1.0f);
+    float texels = static_cast<float>(shadowSize_) * 0.5f;
+    Vector2 snap = glm::round(Vector2(origin) * texels) / texels - Vector2(origin);
+    lightViewProj_ = glm::translate(Matrix4(1), Vector3(snap, 0)) * vp;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces cast, so one-sided planes and open shapes still shade.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_->Use();
+    depth_->Set("u_viewProj", lightViewProj_);
+    for (const DrawBatch& b : batches_) {
+        if (b.blend != BlendMode::Opaque || !b.castsShadow || !b.mesh->uploaded()) continue;
+        DrawMeshBatch(b);
+        ++stats_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowsRendered_ = true;
+}
+
+void SceneRenderer::SetLightingUniforms(Shader& s, const SceneView& view,
+                                        const SceneLighting& lighting) {
+    s.Set("u_viewProj", view.projection * view.view);
+    s.Set("u_eye", view.eye);
+    s.Set("u_fogColor", Rgb(lighting.fogColor));
+    s.Set("u_fogRange", Vector2(lighting.fogStart, lighting.fogEnd));
+    s.Set("u_texture", 0);
+}
+
+void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lighting) {
+    lit_->Use();
+    SetLightingUniforms(*lit_, view, lighting);
+    lit_->Set("u_lightViewProj", lightViewProj_);
+    lit_->Set("u_shadowMap", 1);
+    lit_->Set("u_shadowsOn", shadowsRendered_ ? 1 : 0);
+    lit_->Set("u_shadowTexel", Vector2(1.0f / static_cast<float>(shadowSize_)));
+    lit_->Set("u_sunDir", math::Normalized(lighting.sun.direction));
+    lit_->Set("u_sunColor", Rgb(lighting.sun.color, lighting.sun.intensity));
+    lit_->Set("u_skyAmbient", Rgb(lighting.skyAmbient));
+    lit_->Set("u_groundAmbient", Rgb(lighting.groundAmbient));
+
+    // The lights that matter most to what the camera sees: nearest first.
+    std::vector<const PointLight*> lights;
+    for (const PointLight& p : lighting.pointLights) lights.push_back(&p);
+    auto reach = [&](const PointLight* p) {
+        return math::Distance(p->position, view.eye) - p->range;
+    };
+    std::stable_sort(lights.begin(), lights.end(),
+                     [&](auto* a, auto* b) { return reach(a) < reach(b); });
+    Vector4 posRange[kMaxPointLights]{}, colour[kMaxPointLights]{};
+    int n = std::min<int>(kMaxPointLights, static_cast<int>(lights.size()));
+    for (int i = 0; i < n; ++i) {
+        posRange[i] = Vector4(lights[i]->position, std::max(lights[i]->range, 1e-3f));
+        colour[i] = Vector4(Rgb(lights[i]->color, lights[i]->intensity), 1);
+    }
+    lit_->Set("u_pointCount", n);
+    lit_->SetArray("u_pointPosRange", posRange, kMaxPointLights);
+    lit_->SetArray("u_pointColor", colour, kMaxPointLights);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Outward faces run clockwise on screen under our axes (see MeshData.h).
+    glFrontFace(GL_CW);
+    for (const DrawBatch& b : batches_) {
+        if (!b.mesh->uploaded()) continue;
+        SetBlend(b.blend);
+        (b.texture ? b.texture : white_.get())->Bind(0);
+        DrawMeshBatch(b);
+        ++(b.blend == BlendMode::Opaque ? stats_.opaqueDrawCalls : stats_.transparentDrawCalls);
+    }
+}
+
+void SceneRenderer::BillboardPass(const DrawList& list, const SceneView& view,
+                                  const SceneLighting& lighting) {
+    if (list.billboards().empty()) return;
+    list.BuildBillboardBatches(view.eye, order_, batches_);
+    staging_.resize(order_.size() * kBillboardInstanceFloats);
+    float* out = staging_.data();
+    for (size_t i : order_) {
+        const Billboard& b = list.billboards()[i];
+        const float v[kBillboardInstanceFloats] = {b.position.x,
+                                                   b.position.y,
+                                                   b.position.z,
+                                                   b.rotationDegrees * math::kDeg2Rad,
+                                                   b.size.x,
+                                                   b.size.y,
+                                                   0,
+                                                   0,
+                                                   b.color.r,
+                                                   b.color.g,
+                                                   b.color.b,
+                                                   b.color.a};
+        out = std::copy(v, v + kBillboardInstanceFloats, out);
+    }
+    Orphan(billboardVbo_, staging_);
+
+    billboard_->Use();
+    SetLightingUniforms(*billboard_, view, lighting);
+    // The camera's right and up in world space are the view matrix's rows.
+    billboard_->Set("u_camRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
+    billboard_->Set("u_camUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
+    glDisable(GL_CULL_FACE);
+    quad_->Bind();
+    for (const DrawBatch& b : batches_) {
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+        size_t base = b.first * kBillboardInstanceFloats;
+        PointAttribute(3, 4, kBillboardInstanceFloats, base);
+        PointAttribute(4, 4, kBillboardInstanceFloats, base + 4);
+        PointAttribute(5, 4, kBillboardInstanceFloats, base + 8);
+        SetBlend(b.blend);
+        (b.texture ? b.texture : dot_.get())->Bind(0);
+        auto count = static_cast<GLsizei>(b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr, count);
+        GpuStats::CountDraw(count, 2 * static_cast<std::int64_t>(count));
+        ++stats_.billboardDrawCalls;
+        stats_.instances += count;
+    }
+}
+
+}  // namespace engine::gl

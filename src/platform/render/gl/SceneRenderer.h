@@ -1,0 +1,102 @@
+#pragma once
+// Draws a DrawList: a shadow pass from the sun, the lit opaque batches, the
+// see-through ones and the billboards, with a hemisphere ambient, up to four
+// point lights and distance fog. Owns its shaders and buffers; needs the
+// context it was created in to be current for every call and at destruction.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/Window.h"
+
+namespace engine::gl {
+
+class Mesh;
+class Shader;
+class Texture;
+
+struct DirectionalLight {
+    Vector3 direction = glm::normalize(Vector3(0.4f, -1.0f, 0.6f));  // the way light travels
+    Color color{1.0f, 0.96f, 0.88f};
+    float intensity = 1.0f;
+    bool shadows = true;
+};
+
+struct PointLight {
+    Vector3 position;
+    Color color = Color::White();
+    float range = 10;  // world units; no light past it
+    float intensity = 1;
+};
+
+struct SceneLighting {
+    Color skyAmbient{0.42f, 0.46f, 0.55f};
+    Color groundAmbient{0.22f, 0.2f, 0.18f};
+    DirectionalLight sun;
+    // The four nearest to the camera (less their range) light the frame.
+    std::vector<PointLight> pointLights;
+    Color fogColor{0.55f, 0.6f, 0.66f};
+    float fogStart = 30, fogEnd = 0;  // fogEnd <= fogStart: no fog
+    // The square the shadow map covers: centred here, `shadowExtent` world
+    // units across, looking along the sun.
+    Vector3 shadowCentre;
+    float shadowExtent = 40;
+};
+
+struct SceneView {
+    Matrix4 view{1}, projection{1};
+    Vector3 eye;
+    int viewportWidth = 0, viewportHeight = 0;  // back-buffer pixels
+    bool clear = true;
+    Color clearColor{0.55f, 0.6f, 0.66f};
+};
+
+// What the last Render() issued, per pass.
+struct SceneRenderStats {
+    int shadowDrawCalls = 0;
+    int opaqueDrawCalls = 0;
+    int transparentDrawCalls = 0;
+    int billboardDrawCalls = 0;
+    int instances = 0;
+};
+
+class SceneRenderer {
+  public:
+    // Compiles the shaders; fails with the driver's message.
+    static Result<std::unique_ptr<SceneRenderer>> Create(GlApiKind api = GlApiKind::Desktop33,
+                                                         int shadowMapSize = 2048);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void Render(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
+    const SceneRenderStats& lastStats() const { return stats_; }
+    // The light's view-projection of the last shadow pass.
+    const Matrix4& lightViewProjection() const { return lightViewProj_; }
+
+  private:
+    SceneRenderer() = default;
+    bool CreateShadowTarget(int size);
+    void ShadowPass(const SceneLighting& lighting);
+    void MeshPass(const SceneView& view, const SceneLighting& lighting);
+    void BillboardPass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
+    void UploadInstances(const DrawList& list);
+    void DrawMeshBatch(const DrawBatch& batch);
+    void SetLightingUniforms(Shader& s, const SceneView& view, const SceneLighting& lighting);
+
+    std::unique_ptr<Shader> lit_, depth_, billboard_;
+    std::unique_ptr<Texture> white_, dot_;
+    std::unique_ptr<Mesh> quad_;
+    unsigned instanceVbo_ = 0, billboardVbo_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    bool shadowsRendered_ = false;
+    Matrix4 lightViewProj_{1};
+    std::vector<size_t> order_;
+    std::vector<DrawBatch> batches_;
+    std::vector<float> staging_;
+    SceneRenderStats stats_;
+};
+
+}  // namespace engine::gl

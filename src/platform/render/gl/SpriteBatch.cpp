@@ -1,0 +1,200 @@
+#include "platform/render/gl/SpriteBatch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "platform/render/gl/Font.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuStats.h"
+#include "platform/render/gl/Shader.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/Texture.h"
+
+namespace engine::gl {
+
+namespace {
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawableW, int drawableH) {
+    Vector2 a = screen.ToPixels({clip.x, clip.y}, drawableW, drawableH);
+    Vector2 b = screen.ToPixels({clip.x + clip.w, clip.y + clip.h}, drawableW, drawableH);
+    // Whole pixels that the rectangle covers at least half of; GL counts rows from the bottom.
+    int x0 = static_cast<int>(std::lround(a.x)), x1 = static_cast<int>(std::lround(b.x));
+    int y0 = static_cast<int>(std::lround(a.y)), y1 = static_cast<int>(std::lround(b.y));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, drawableH - y1, x1 - x0, y1 - y0};
+}
+
+Result<std::unique_ptr<SpriteBatch>> SpriteBatch::Create(GlApiKind api) {
+    auto shader = Shader::Create("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, api);
+    if (!shader) return MakeError(shader.error());
+    std::unique_ptr<SpriteBatch> s(new SpriteBatch());
+    s->shader_ = std::move(*shader);
+    s->white_ = Texture::White();
+    glGenVertexArrays(1, &s->vao_);
+    glGenBuffers(1, &s->vbo_);
+    glGenBuffers(1, &s->ibo_);
+    glBindVertexArray(s->vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, s->vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, rgba)));
+    glBindVertexArray(0);
+    return s;
+}
+
+SpriteBatch::~SpriteBatch() {
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void SpriteBatch::Begin(const VirtualScreen& screen, int drawableW, int drawableH) {
+    assert(!begun_ && "SpriteBatch::Begin twice without End");
+    begun_ = true;
+    screen_ = screen;
+    drawableW_ = drawableW;
+    drawableH_ = drawableH;
+    clips_.clear();
+    vertices_.clear();
+    texture_ = nullptr;
+    glViewport(0, 0, drawableW, drawableH);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+    shader_->Use();
+    shader_->Set("u_projection", screen.Projection(drawableW, drawableH));
+    shader_->Set("u_texture", 0);
+}
+
+void SpriteBatch::Quad(const Vector2 c[4], const Rect& uv, const Color& color,
+                       const Texture* texture) {
+    assert(begun_ && "SpriteBatch draw outside Begin/End");
+    const Texture* t = texture ? texture : white_.get();
+    if (t != texture_) {
+        Flush();
+        texture_ = t;
+    }
+    SpriteVertex v{0, 0, 0, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}};
+    const Vector2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    for (int i = 0; i < 4; ++i) {
+        v.x = c[i].x;
+        v.y = c[i].y;
+        v.u = uvs[i].x;
+        v.v = uvs[i].y;
+        vertices_.push_back(v);
+    }
+}
+
+void SpriteBatch::Draw(const Rect& r, const Color& color, const Texture* texture, const Rect& uv) {
+    const Vector2 c[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    Quad(c, uv, color, texture);
+}
+
+void SpriteBatch::DrawRotated(const Rect& r, float degrees, const Color& color,
+                              const Texture* texture, const Rect& uv) {
+    // y is down, so a positive angle in these axes turns clockwise on screen.
+    float a = degrees * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    Vector2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const Vector2 local[4] = {{-r.w, -r.h}, {r.w, -r.h}, {r.w, r.h}, {-r.w, r.h}};
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p = local[i] * 0.5f;
+        c[i] = centre + Vector2(cs * p.x - sn * p.y, sn * p.x + cs * p.y);
+    }
+    Quad(c, uv, color, texture);
+}
+
+void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft,
+                           const Color& color, float size) {
+    float s = size > 0 ? size : font.layout().pixelHeight();
+    font.layout().Layout(utf8, topLeft, s, [&](const GlyphQuad& q) {
+        Draw({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, color, &font.atlas(),
+             {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
+    });
+}
+
+void SpriteBatch::PushClip(const Rect& clip) {
+    Flush();
+    clips_.push_back(clips_.empty() ? clip : Intersect(clips_.back(), clip));
+    ApplyClip();
+}
+
+void SpriteBatch::PopClip() {
+    assert(!clips_.empty() && "PopClip without PushClip");
+    Flush();
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void SpriteBatch::ApplyClip() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    ScissorBox b = ToScissor(clips_.back(), screen_, drawableW_, drawableH_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(b.x, b.y, b.w, b.h);
+}
+
+void SpriteBatch::Flush() {
+    if (vertices_.empty()) return;
+    size_t quads = vertices_.size() / 4;
+    glBindVertexArray(vao_);
+    if (quads > iboQuads_) {
+        // The index pattern is the same for every quad; grow it in doublings.
+        iboQuads_ = std::max<size_t>(quads, iboQuads_ * 2);
+        std::vector<std::uint32_t> idx;
+        idx.reserve(iboQuads_ * 6);
+        for (std::uint32_t q = 0; q < iboQuads_; ++q) {
+            std::uint32_t b = q * 4;
+            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    texture_->Bind(0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    GpuStats::CountDraw(static_cast<std::int64_t>(quads), static_cast<std::int64_t>(quads * 2));
+    glBindVertexArray(0);
+    vertices_.clear();
+}
+
+void SpriteBatch::End() {
+    assert(begun_ && "SpriteBatch::End without Begin");
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    begun_ = false;
+    GpuStats::CheckErrors("sprite batch");
+}
+
+}  // namespace engine::gl

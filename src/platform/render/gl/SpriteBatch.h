@@ -1,0 +1,85 @@
+#pragma once
+// The UI's 2D drawing: textured, tinted quads and text on the virtual screen
+// (see VirtualScreen), drawn in submission order, later over earlier. Quads
+// are gathered and drawn in as few calls as textures and clip changes allow.
+// Owns GL objects: the creating context must be current for every call.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/math/Math.h"
+#include "platform/render/gl/ViewMath.h"
+#include "platform/render/gl/Window.h"
+
+namespace engine::gl {
+
+class Font;
+class Shader;
+class Texture;
+
+// A rectangle in virtual pixels: top-left corner and size (y down).
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a clip rectangle lands on the back buffer, as a GL scissor box
+// (pixels, origin bottom-left). Empty when the rectangle is.
+struct ScissorBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawableW, int drawableH);
+// The overlap of two rectangles; zero-sized when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b);
+
+class SpriteBatch {
+  public:
+    static Result<std::unique_ptr<SpriteBatch>> Create(GlApiKind api = GlApiKind::Desktop33);
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    // Starts a layer over whatever is on the back buffer (no depth test,
+    // alpha blended).
+    void Begin(const VirtualScreen& screen, int drawableW, int drawableH);
+    // `uv` picks the part of the texture (0..1, top-left origin); a null
+    // texture draws the colour flat.
+    void Draw(const Rect& rect, const Color& color, const Texture* texture = nullptr,
+              const Rect& uv = {0, 0, 1, 1});
+    // Turned `degrees` clockwise on screen about the rectangle's centre.
+    void DrawRotated(const Rect& rect, float degrees, const Color& color,
+                     const Texture* texture = nullptr, const Rect& uv = {0, 0, 1, 1});
+    // Text with its box's top-left at `topLeft`, `size` pixels high (0: the
+    // size the font was baked at).
+    void DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color,
+                  float size = 0);
+    // Later draws show only inside `clip` (and inside any enclosing clip)
+    // until the matching PopClip.
+    void PushClip(const Rect& clip);
+    void PopClip();
+    // Draws what is pending; the batch can Begin again afterwards.
+    void End();
+
+  private:
+    SpriteBatch() = default;
+    struct SpriteVertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
+    void Quad(const Vector2 corners[4], const Rect& uv, const Color& color, const Texture* texture);
+    void Flush();
+    void ApplyClip();
+
+    std::unique_ptr<Shader> shader_;
+    std::unique_ptr<Texture> white_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t iboQuads_ = 0;
+    std::vector<SpriteVertex> vertices_;
+    const Texture* texture_ = nullptr;
+    std::vector<Rect> clips_;
+    VirtualScreen screen_;
+    int drawableW_ = 0, drawableH_ = 0;
+    bool begun_ = false;
+};
+
+}  // namespace engine::gl

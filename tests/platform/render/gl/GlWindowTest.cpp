@@ -1,0 +1,273 @@
+// The GL layer on a real context: needs a display (CI runs it under Xvfb)
+// and reports itself skipped without one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/Font.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuStats.h"
+#include "platform/render/gl/Mesh.h"
+#include "platform/render/gl/Primitives.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Shader.h"
+#include "platform/render/gl/SpriteBatch.h"
+#include "platform/render/gl/Texture.h"
+#include "platform/render/gl/ViewMath.h"
+#include "platform/render/gl/Window.h"
+
+using namespace engine;
+using namespace engine::gl;
+
+namespace {
+
+// One window for the whole suite: opening a context is the slow part.
+class GlWindow : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        auto w = Window::Create({.title = "Holdout render test", .vsync = false});
+        if (!w) {
+            failure_ = new std::string(w.error());
+            return;
+        }
+        window_ = std::move(*w).release();
+        for (PrimitiveType t :
+             {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
+              PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Plane}) {
+            meshes_[static_cast<int>(t)] = new Mesh();
+            (void)meshes_[static_cast<int>(t)]->Upload(MakePrimitive(t));
+        }
+    }
+    static void TearDownTestSuite() {
+        for (Mesh*& m : meshes_) {
+            delete m;
+            m = nullptr;
+        }
+        delete window_;
+        window_ = nullptr;
+        delete failure_;
+        failure_ = nullptr;
+    }
+    void SetUp() override {
+        if (failure_) FAIL() << "display present but no GL window: " << *failure_;
+        if (!window_) GTEST_SKIP() << "no display";
+        GpuStats::CheckErrors("before test");
+    }
+    static const Mesh& M(PrimitiveType t) { return *meshes_[static_cast<int>(t)]; }
+    static int W() { return window_->drawableWidth(); }
+    static int H() { return window_->drawableHeight(); }
+
+    // A camera 12 units back and 6 up, looking at the origin.
+    static SceneView View() {
+        SceneView v;
+        v.eye = Vector3(0, 6, -12);
+        Quaternion rot = math::LookRotation(-v.eye);
+        v.view = ViewMatrix(v.eye, rot);
+        v.projection =
+            PerspectiveMatrix(60, static_cast<float>(W()) / static_cast<float>(H()), 0.3f, 200);
+        v.viewportWidth = W();
+        v.viewportHeight = H();
+        return v;
+    }
+    static Color Pixel(const Image& img, int x, int y) {
+        const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                                           static_cast<size_t>(x)) *
+                                          4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+
+    static inline Window* window_ = nullptr;
+    static inline std::string* failure_ = nullptr;
+    static inline Mesh* meshes_[6] = {};
+};
+
+Matrix4 Place(Vector3 at, Vector3 scale = math::kOne, float yaw = 0) {
+    return math::TRS(at, math::Euler(0, yaw, 0), scale);
+}
+
+}  // namespace
+
+TEST_F(GlWindow, SceneOfPrimitivesInstancesSpritesAndTextRendersWithoutErrors) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    auto sprites = SpriteBatch::Create();
+    ASSERT_TRUE(sprites.ok()) << sprites.error();
+    auto font = Font::Load(kDefaultFontPath, 28);
+    ASSERT_TRUE(font.ok()) << font.error();
+
+    DrawList list;
+    list.Submit(M(PrimitiveType::Plane), Place({0, 0, 0}, {4, 1, 4}), Color(0.36f, 0.42f, 0.3f));
+    // The horde: a 10 x 10 block of identical boxes.
+    for (int i = 0; i < 100; ++i) {
+        Vector3 at(-9.0f + static_cast<float>(i % 10) * 2.0f, 0.5f,
+                   4.0f + static_cast<float>(i / 10) * 2.0f);
+        list.Submit(M(PrimitiveType::Box),
+                    Place(at, {0.8f, 1.0f, 0.8f}, static_cast<float>(i) * 17.0f),
+                    Color(0.45f, 0.62f, 0.38f));
+    }
+    list.Submit(M(PrimitiveType::Capsule), Place({0, 1, -3}), Color(0.2f, 0.35f, 0.8f));
+    list.Submit(M(PrimitiveType::Sphere), Place({0, 2.4f, -3}, {0.7f, 0.7f, 0.7f}),
+                Color(0.9f, 0.75f, 0.6f));
+    list.Submit(M(PrimitiveType::Cylinder), Place({-4, 1, -3}), Color(0.75f, 0.3f, 0.2f));
+    list.Submit(M(PrimitiveType::Cone), Place({4, 1, -3}), Color(0.95f, 0.8f, 0.2f));
+    list.Submit(M(PrimitiveType::Sphere), Place({2, 1, -5}), Color(0.3f, 0.8f, 1.0f, 0.45f));
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) * 0.52f;
+        list.SubmitBillboard(
+            {.position = {2 + std::cos(a) * 0.8f, 2.5f + static_cast<float>(i) * 0.15f,
+                          -5 + std::sin(a) * 0.8f},
+             .size = {0.6f, 0.6f},
+             .color = {1.0f, 0.55f, 0.15f, 0.8f},
+             .blend = BlendMode::Additive});
+    }
+    SceneLighting light;
+    light.pointLights.push_back(
+        {.position = {-2, 1.5f, -5}, .color = {1, 0.6f, 0.2f}, .range = 6, .intensity = 2});
+    light.fogStart = 15;
+    light.fogEnd = 60;
+    light.shadowCentre = Vector3(0, 0, 3);
+    light.shadowExtent = 36;
+
+    GpuStats::BeginFrame();
+    scene.value()->Render(list, View(), light);
+    const SceneRenderStats& st = scene.value()->lastStats();
+    // Plane, boxes, capsule, two spheres' meshes in one opaque batch, cylinder, cone.
+    EXPECT_EQ(st.opaqueDrawCalls, 6);
+    EXPECT_EQ(st.transparentDrawCalls, 1);
+    EXPECT_EQ(st.billboardDrawCalls, 1);
+    EXPECT_GT(st.shadowDrawCalls, 0);
+
+    SpriteBatch& ui = **sprites;
+    VirtualScreen screen;
+    ui.Begin(screen, W(), H());
+    ui.Draw({24, 24, 320, 96}, Color(0, 0, 0, 0.55f));
+    ui.Draw({40, 84, 288 * 0.7f, 18}, Color(0.85f, 0.15f, 0.1f));  // a health bar
+    ui.DrawRotated({1180, 40, 60, 60}, 45, Color(1, 0.85f, 0.2f));
+    ui.DrawText(**font, "Wave 3 - 100 zombies", {40, 40}, Color::White());
+    ui.PushClip({900, 600, 120, 40});
+    ui.DrawText(**font, "Clipped long text", {900, 606}, Color(0.6f, 1, 0.6f));
+    ui.PopClip();
+    ui.End();
+
+    EXPECT_EQ(GpuStats::CheckErrors("scene test"), 0);
+    EXPECT_EQ(GpuStats::frame().glErrors, 0);
+
+    Image img = ReadBackBuffer(W(), H());
+    std::string path = (std::filesystem::current_path() / "gl_scene.png").string();
+    ASSERT_TRUE(SavePng(path, img).ok());
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < img.rgba.size(); i += 4 * 97) {
+        colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
+    }
+    EXPECT_GT(colours.size(), 200u) << "screenshot " << path << " looks blank";
+    window_->SwapBuffers();
+}
+
+TEST_F(GlWindow, HundredIdenticalBoxesAreOneDrawCall) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    DrawList list;
+    for (int i = 0; i < 100; ++i) {
+        list.Submit(M(PrimitiveType::Box),
+                    Place({static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)}));
+    }
+    SceneLighting light;
+    light.sun.shadows = false;
+    GpuStats::BeginFrame();
+    scene.value()->Render(list, View(), light);
+    EXPECT_EQ(GpuStats::frame().drawCalls, 1);
+    EXPECT_EQ(GpuStats::frame().instances, 100);
+    EXPECT_EQ(GpuStats::frame().triangles, 100 * 12);
+    EXPECT_EQ(GpuStats::frame().glErrors, 0);
+}
+
+TEST_F(GlWindow, PlusXIsScreenRightPlusYIsUpAndBackFacesAreCulled) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    SceneView v = View();
+    v.eye = math::kZero;
+    v.view = ViewMatrix(math::kZero, math::Identity());
+    v.clearColor = Color(0, 0, 0);
+    SceneLighting flat;
+    flat.sun.shadows = false;
+    DrawOptions glow{.emissive = 1};
+    DrawList list;
+    list.Submit(M(PrimitiveType::Box), Place({3, 0, 10}), Color(1, 0, 0), nullptr, glow);  // right
+    list.Submit(M(PrimitiveType::Box), Place({0, 3, 10}), Color(0, 1, 0), nullptr, glow);  // up
+    // A ground plane seen from below shows its back: nothing may be drawn there.
+    list.Submit(M(PrimitiveType::Plane), Place({0, 2, 10}, {0.1f, 1, 0.1f}), Color(0, 0, 1),
+                nullptr, glow);
+    list.Submit(M(PrimitiveType::Plane), Place({0, -2, 10}, {0.1f, 1, 0.1f}), Color(1, 1, 1),
+                nullptr, glow);
+    scene.value()->Render(list, v, flat);
+    Image img = ReadBackBuffer(W(), H());
+    auto at = [&](Vector3 world) {
+        Vector4 c = v.projection * v.view * Vector4(world, 1);
+        float x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(W());
+        float y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(H());
+        return Pixel(img, static_cast<int>(x), static_cast<int>(y));
+    };
+    EXPECT_GT(at({3, 0, 10}).r, 0.9f);
+    EXPECT_GT(at({0, 3, 10}).g, 0.9f);
+    EXPECT_LT(at({0, 2, 10.3f}).b, 0.1f) << "a back face was drawn";
+    EXPECT_GT(at({0, -2, 10.3f}).r, 0.9f) << "a front face was culled";
+    // And the picture agrees with itself: red right of centre, green above.
+    EXPECT_LT(at({-3, 0, 10}).r, 0.1f);
+    window_->SwapBuffers();
+}
+
+TEST_F(GlWindow, ShaderErrorsNameTheShaderStageAndLine) {
+    const char* vs =
+        "layout(location = 0) in vec3 a_position;\nvoid main() { gl_Position = vec4(a_position, "
+        "1.0); }\n";
+    auto bad = Shader::Create("broken", vs,
+                              "out vec4 o;\nvoid main() {\n  o = vec4(undefinedThing);\n}\n");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("broken"), std::string::npos) << bad.error();
+    EXPECT_NE(bad.error().find("fragment"), std::string::npos) << bad.error();
+    EXPECT_NE(bad.error().find("3"), std::string::npos)
+        << "driver line numbers follow our source: " << bad.error();
+    auto unlinked =
+        Shader::Create("unlinked", vs, "out vec4 o;\nvoid helper() { o = vec4(1.0); }\n");
+    ASSERT_FALSE(unlinked.ok());
+    EXPECT_NE(unlinked.error().find("unlinked"), std::string::npos) << unlinked.error();
+    GpuStats::CheckErrors("shader errors");  // a failed compile is not a GL error
+}
+
+TEST_F(GlWindow, ShadersAlsoCompileAsGlslEs300) {
+    // Desktop drivers with the ES 3 compatibility extension accept ES shaders,
+    // which proves the sources stay inside the common subset.
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    bool es3 = false;
+    for (GLint i = 0; i < n; ++i) {
+        es3 |= std::string(reinterpret_cast<const char*>(glGetStringi(
+                   GL_EXTENSIONS, static_cast<GLuint>(i)))) == "GL_ARB_ES3_compatibility";
+    }
+    if (!es3) GTEST_SKIP() << "driver cannot compile GLSL ES here";
+    auto scene = SceneRenderer::Create(GlApiKind::Es30, 256);
+    EXPECT_TRUE(scene.ok()) << scene.error();
+    auto sprites = SpriteBatch::Create(GlApiKind::Es30);
+    EXPECT_TRUE(sprites.ok()) << sprites.error();
+}
+
+TEST_F(GlWindow, TexturesLoadFromFilesAndRefuseBadOnes) {
+    Image img{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+    std::string path = (std::filesystem::current_path() / "gl_texture_test.png").string();
+    ASSERT_TRUE(SavePng(path, img).ok());
+    auto tex = Texture::FromFile(path);
+    ASSERT_TRUE(tex.ok()) << tex.error();
+    EXPECT_EQ(tex.value()->width(), 2);
+    auto missing = Texture::FromFile("/nonexistent.png");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("/nonexistent.png"), std::string::npos);
+    std::filesystem::remove(path);
+    EXPECT_EQ(GpuStats::CheckErrors("textures"), 0);
+}
