@@ -31,7 +31,10 @@ Result<Component*> ResolveTarget(GameObject& o, const std::string& component, co
 
 Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBinding& v, LoadContext& ctx) {
     v = MethodBinding{};
-    if (!j.is_object()) return detail::TypeError("a binding {\"target\", \"method\"}", j);
+    if (!j.is_object()) return detail::TypeError("a binding {\"ref\", \"method\"}", j);
+    for (auto& [key, value] : j.items())
+        if (key != "ref" && key != "component" && key != "method" && key != "arg")
+            return MakeError("unknown binding key '" + key + "'");
     auto m = j.find("method");
     if (m == j.end() || !m->is_string() || m->get<std::string>().empty())
         return MakeError("a binding needs a \"method\" name");
@@ -41,17 +44,14 @@ Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBind
         v.argument = a->get<std::string>();
         v.hasArgument = true;
     }
-    auto t = j.find("target");
-    if (t == j.end() || !t->is_object() || !t->contains("ref") || !(*t)["ref"].is_string())
-        return MakeError("a binding needs a \"target\": {\"ref\": id}");
-    std::string id = (*t)["ref"].get<std::string>();
+    auto r = j.find("ref");
+    if (r == j.end() || !r->is_string()) return MakeError("a binding needs the \"ref\" of its object");
+    std::string id = r->get<std::string>();
     std::string component;
-    if (auto c = t->find("component"); c != t->end()) {
+    if (auto c = j.find("component"); c != j.end()) {
         if (!c->is_string()) return MakeError("a binding's \"component\" is a type name");
         component = c->get<std::string>();
     }
-    for (auto& [key, value] : j.items())
-        if (key != "target" && key != "method" && key != "arg") return MakeError("unknown binding key '" + key + "'");
     // The target may be defined further down the file.
     MethodBinding* out = &v;
     ctx.Defer([out, id, component, &ctx]() -> Result<void> {
@@ -66,9 +66,12 @@ Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBind
 }
 
 nlohmann::json FieldCodec<MethodBinding>::Write(const MethodBinding& v) {
-    nlohmann::json j = {{"target", nullptr}, {"method", v.method}};
-    if (Component* c = v.target.get())
-        j["target"] = {{"object", c->gameObject().path()}, {"component", c->type() ? c->type()->name : "?"}};
+    nlohmann::json j = nlohmann::json::object();
+    if (Component* c = v.target.get()) {
+        j["object"] = c->gameObject().path();
+        j["component"] = c->type() ? c->type()->name : "?";
+    }
+    j["method"] = v.method;
     if (v.hasArgument) j["arg"] = v.argument;
     return j;
 }

@@ -2,9 +2,9 @@
 // A call set in content: a method of a component, by name, with an optional
 // string argument. Buttons run their bindings when clicked. In a file:
 //
-//   {"target": {"ref": "menu", "component": "MainMenu"},
-//    "method": "SelectLevel", "arg": "3"}
+//   {"ref": "menu", "component": "MainMenu", "method": "SelectLevel", "arg": "3"}
 //
+// (the form of the other callbacks that content names, plus the argument).
 // Without "component" the target is the first component of the object
 // whose type has the method. Loading checks that the method exists; the
 // argument is converted to the method's kind when the call is made (a
