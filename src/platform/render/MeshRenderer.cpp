@@ -1,0 +1,29 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/assets/TypeRegistry.h"
+
+namespace engine {
+
+void MeshRenderer::SetSharedMaterial(const std::shared_ptr<Material>& m) {
+    material_ = m;
+    ownMaterial_ = false;
+}
+
+Material& MeshRenderer::material() {
+    if (!ownMaterial_) {
+        material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        ownMaterial_ = true;
+    }
+    return *material_;
+}
+
+HOLDOUT_COMPONENT(MeshRenderer) {
+    t.base<Renderer>();
+    t.field("mesh", &MeshRenderer::mesh);
+    t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("receiveShadows", &MeshRenderer::receiveShadows);
+    // Copies share the template's material until they ask for their own.
+    t.property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
+}
+
+}  // namespace engine
