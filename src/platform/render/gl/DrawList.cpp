@@ -9,7 +9,8 @@ namespace engine::gl {
 namespace {
 
 BlendMode EffectiveBlend(const DrawItem& item) {
-    if (item.options.blend == BlendMode::Opaque && item.color.a < 0.999f) return BlendMode::Alpha;
+    if (item.options.blend == BlendMode::Opaque && item.color.a < 0.999f)
+        return BlendMode::Transparent;
     return item.options.blend;
 }
 
@@ -45,6 +46,8 @@ void SortedRuns(std::vector<size_t>& order, size_t from, const Vector3& eye, Pos
 void DrawList::Clear() {
     items_.clear();
     billboards_.clear();
+    lines_.clear();
+    linePoints_.clear();
 }
 
 void DrawList::Submit(const Mesh& mesh, const Matrix4& model, const Color& color,
@@ -54,6 +57,14 @@ void DrawList::Submit(const Mesh& mesh, const Matrix4& model, const Color& color
 
 void DrawList::SubmitBillboard(const Billboard& billboard) {
     billboards_.push_back(billboard);
+}
+
+void DrawList::SubmitLine(const Vector3* points, size_t count, float startWidth, float endWidth,
+                          const Color& startColor, const Color& endColor, BlendMode blend) {
+    if (count < 2) return;
+    lines_.push_back({linePoints_.size(), count, startWidth, endWidth, startColor, endColor,
+                      blend == BlendMode::Additive ? blend : BlendMode::Transparent});
+    linePoints_.insert(linePoints_.end(), points, points + count);
 }
 
 void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
@@ -103,7 +114,7 @@ void DrawList::BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& or
         order, 0, eye, [&](size_t i) { return billboards_[i].position; },
         [&](size_t i) {
             BlendMode b = billboards_[i].blend == BlendMode::Additive ? BlendMode::Additive
-                                                                      : BlendMode::Alpha;
+                                                                      : BlendMode::Transparent;
             return DrawBatch{nullptr, billboards_[i].texture, b, false, 0, 0};
         },
         batches);

@@ -17,9 +17,9 @@ class Mesh;
 class Texture;
 
 enum class BlendMode {
-    Opaque,    // depth-written, drawn first; an opaque item with alpha < 1 is drawn as Alpha
-    Alpha,     // see-through, drawn after the opaque ones, far to near
-    Additive,  // glows (flashes, flames), drawn with the see-through ones
+    Opaque,  // depth-written, drawn first; an opaque item with alpha < 1 is drawn as Transparent
+    Transparent,  // see-through, drawn after the opaque ones, far to near
+    Additive,     // glows (flashes, flames), drawn with the see-through ones
 };
 
 struct DrawOptions {
@@ -41,8 +41,18 @@ struct Billboard {
     Vector2 size{1, 1};         // world units
     float rotationDegrees = 0;  // about the view direction
     Color color;
-    const Texture* texture = nullptr;    // null: a soft round dot
-    BlendMode blend = BlendMode::Alpha;  // Opaque is drawn as Alpha
+    const Texture* texture = nullptr;          // null: a soft round dot
+    BlendMode blend = BlendMode::Transparent;  // Opaque is drawn as Transparent
+};
+
+// A ribbon through points that always faces the camera: line renderers,
+// trails and the debug overlay's paths and grids. Widths and colours go from
+// the start values at the first point to the end values at the last.
+struct LineStrip {
+    size_t firstPoint = 0, pointCount = 0;     // into DrawList::linePoints()
+    float startWidth = 0.1f, endWidth = 0.1f;  // world units
+    Color startColor, endColor;
+    BlendMode blend = BlendMode::Transparent;  // Opaque is drawn as Transparent
 };
 
 // A run of `count` entries of the ordered list from `first`, all drawn with
@@ -61,9 +71,15 @@ class DrawList {
     void Submit(const Mesh& mesh, const Matrix4& model, const Color& color = Color::White(),
                 const Texture* texture = nullptr, const DrawOptions& options = {});
     void SubmitBillboard(const Billboard& billboard);
+    // Fewer than two points draw nothing.
+    void SubmitLine(const Vector3* points, size_t count, float startWidth, float endWidth,
+                    const Color& startColor, const Color& endColor,
+                    BlendMode blend = BlendMode::Transparent);
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<Billboard>& billboards() const { return billboards_; }
+    const std::vector<LineStrip>& lines() const { return lines_; }
+    const std::vector<Vector3>& linePoints() const { return linePoints_; }
 
     // Fills `order` with indices into items() and `batches` with runs of it:
     // opaque batches first, one per (mesh, texture, shadow switch) in the
@@ -78,6 +94,8 @@ class DrawList {
   private:
     std::vector<DrawItem> items_;
     std::vector<Billboard> billboards_;
+    std::vector<LineStrip> lines_;
+    std::vector<Vector3> linePoints_;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "platform/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Mesh.h"
 #include "platform/render/gl/Primitives.h"
+#include "platform/render/gl/RibbonBuilder.h"
 #include "platform/render/gl/Shader.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/gl/Texture.h"
@@ -84,6 +86,10 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(GlApiKind api, int 
     if (!depth) return MakeError(depth.error());
     auto bb = Shader::Create("billboard", shaders::kBillboardVertex, bbFs, api);
     if (!bb) return MakeError(bb.error());
+    std::string ribbonFs = std::string(shaders::kFogFunction) + shaders::kRibbonFragment;
+    auto ribbon = Shader::Create("ribbon", shaders::kRibbonVertex, ribbonFs, api);
+    if (!ribbon) return MakeError(ribbon.error());
+    r->ribbon_ = std::move(*ribbon);
     r->lit_ = std::move(*lit);
     r->depth_ = std::move(*depth);
     r->billboard_ = std::move(*bb);
@@ -93,6 +99,7 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(GlApiKind api, int 
     if (auto up = r->quad_->Upload(MakeQuad()); !up) return MakeError(up.error());
     glGenBuffers(1, &r->instanceVbo_);
     glGenBuffers(1, &r->billboardVbo_);
+    r->CreateRibbonBuffers();
     if (!r->CreateShadowTarget(shadowMapSize)) return MakeError("shadow map target incomplete");
     if (GpuStats::CheckErrors("scene renderer creation") > 0) {
         return MakeError("GL errors while creating the scene renderer");
@@ -105,6 +112,23 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
+    if (ribbonVbo_) glDeleteBuffers(1, &ribbonVbo_);
+    if (ribbonVao_) glDeleteVertexArrays(1, &ribbonVao_);
+}
+
+void SceneRenderer::CreateRibbonBuffers() {
+    glGenVertexArrays(1, &ribbonVao_);
+    glGenBuffers(1, &ribbonVbo_);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(RibbonVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
+    glBindVertexArray(0);
 }
 
 bool SceneRenderer::CreateShadowTarget(int size) {
@@ -149,6 +173,7 @@ void SceneRenderer::Render(const DrawList& list, const SceneView& view,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     MeshPass(view, lighting);
+    LinePass(list, view, lighting);
     BillboardPass(list, view, lighting);
     SetBlend(BlendMode::Opaque);
     GpuStats::CheckErrors("scene render");
@@ -327,6 +352,38 @@ void SceneRenderer::BillboardPass(const DrawList& list, const SceneView& view,
         GpuStats::CountDraw(count, 2 * static_cast<std::int64_t>(count));
         ++stats_.billboardDrawCalls;
         stats_.instances += count;
+    }
+}
+
+}  // namespace engine::gl
+
+namespace engine::gl {
+
+void SceneRenderer::LinePass(const DrawList& list, const SceneView& view,
+                             const SceneLighting& lighting) {
+    if (list.lines().empty()) return;
+    // One call per blend mode: ribbons are thin, so their mutual order
+    // matters less than their count.
+    for (BlendMode mode : {BlendMode::Transparent, BlendMode::Additive}) {
+        ribbonVerts_.clear();
+        for (const LineStrip& strip : list.lines()) {
+            if (strip.blend == mode) BuildRibbon(strip, list.linePoints(), view.eye, ribbonVerts_);
+        }
+        if (ribbonVerts_.empty()) continue;
+        ribbon_->Use();
+        SetLightingUniforms(*ribbon_, view, lighting);
+        glDisable(GL_CULL_FACE);
+        SetBlend(mode);
+        glBindVertexArray(ribbonVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ribbonVerts_.size() * sizeof(RibbonVertex)),
+                     ribbonVerts_.data(), GL_STREAM_DRAW);
+        auto count = static_cast<GLsizei>(ribbonVerts_.size());
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        GpuStats::CountDraw(1, count / 3);
+        ++stats_.lineDrawCalls;
+        glBindVertexArray(0);
     }
 }
 

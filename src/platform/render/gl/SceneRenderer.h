@@ -1,6 +1,6 @@
 #pragma once
 // Draws a DrawList: a shadow pass from the sun, the lit opaque batches, the
-// see-through ones and the billboards, with a hemisphere ambient, up to four
+// see-through ones, the line ribbons and the billboards, with a hemisphere ambient, up to four
 // point lights and distance fog. Owns its shaders and buffers; needs the
 // context it was created in to be current for every call and at destruction.
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/RibbonBuilder.h"
 #include "platform/render/gl/Window.h"
 
 namespace engine::gl {
@@ -44,6 +45,9 @@ struct SceneLighting {
     float shadowExtent = 40;
 };
 
+// The camera. Any view and projection pair that maps the engine's axes to GL
+// clip space will do: ViewMath's, or the camera component's mirrored view
+// with a right-handed projection (the two products are the same matrix).
 struct SceneView {
     Matrix4 view{1}, projection{1};
     Vector3 eye;
@@ -58,6 +62,7 @@ struct SceneRenderStats {
     int opaqueDrawCalls = 0;
     int transparentDrawCalls = 0;
     int billboardDrawCalls = 0;
+    int lineDrawCalls = 0;
     int instances = 0;
 };
 
@@ -78,17 +83,20 @@ class SceneRenderer {
   private:
     SceneRenderer() = default;
     bool CreateShadowTarget(int size);
+    void CreateRibbonBuffers();
     void ShadowPass(const SceneLighting& lighting);
     void MeshPass(const SceneView& view, const SceneLighting& lighting);
     void BillboardPass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
+    void LinePass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
     void UploadInstances(const DrawList& list);
     void DrawMeshBatch(const DrawBatch& batch);
     void SetLightingUniforms(Shader& s, const SceneView& view, const SceneLighting& lighting);
 
-    std::unique_ptr<Shader> lit_, depth_, billboard_;
+    std::unique_ptr<Shader> lit_, depth_, billboard_, ribbon_;
     std::unique_ptr<Texture> white_, dot_;
     std::unique_ptr<Mesh> quad_;
     unsigned instanceVbo_ = 0, billboardVbo_ = 0;
+    unsigned ribbonVao_ = 0, ribbonVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowsRendered_ = false;
@@ -96,6 +104,7 @@ class SceneRenderer {
     std::vector<size_t> order_;
     std::vector<DrawBatch> batches_;
     std::vector<float> staging_;
+    std::vector<RibbonVertex> ribbonVerts_;
     SceneRenderStats stats_;
 };
 

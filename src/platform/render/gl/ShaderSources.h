@@ -154,6 +154,27 @@ void main() {
 }
 )";
 
+// Ribbons: world position and colour per vertex, unlit.
+inline constexpr const char* kRibbonVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    v_color = a_color;
+    v_world = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kRibbonFragment = R"(
+in vec4 v_color;
+in vec3 v_world;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = vec4(ApplyFog(v_color.rgb, v_world), v_color.a); }
+)";
+
 // 2D: position in virtual pixels, uv, colour (normalised bytes).
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 a_position;

@@ -10,6 +10,7 @@
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/Mesh.h"
 #include "platform/render/gl/Primitives.h"
+#include "platform/render/gl/RibbonBuilder.h"
 #include "platform/render/gl/SpriteBatch.h"
 #include "platform/render/gl/TextLayout.h"
 #include "platform/render/gl/Texture.h"
@@ -218,7 +219,7 @@ TEST_F(DrawListBatching, SeeThroughItemsComeAfterOpaqueFarToNear) {
     EXPECT_EQ(batches[1].blend, BlendMode::Opaque);
     EXPECT_FALSE(batches[1].castsShadow);  // shadow switch splits the batch
     // Far (z 9) box, additive sphere (7), near box (2): depth order wins over merging.
-    EXPECT_EQ(batches[2].blend, BlendMode::Alpha);
+    EXPECT_EQ(batches[2].blend, BlendMode::Transparent);
     EXPECT_EQ(order[batches[2].first], 2u);
     EXPECT_EQ(batches[3].blend, BlendMode::Additive);
     EXPECT_EQ(order[batches[4].first], 0u);
@@ -240,6 +241,29 @@ TEST_F(DrawListBatching, NeighbouringSeeThroughItemsMergeAndBillboardsSortByDept
     EXPECT_EQ(order, (std::vector<size_t>{1, 2, 0}));
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_EQ(batches[1].blend, BlendMode::Additive);
+}
+
+TEST(Ribbon, FacesTheEyeWithWidthAndColourGoingFromStartToEnd) {
+    DrawList list;
+    const Vector3 path[] = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {4, 0, 4}};  // last point repeated
+    list.SubmitLine(path, 4, 0.2f, 1.0f, Color(1, 0, 0), Color(0, 0, 1));
+    list.SubmitLine(path, 1, 1, 1, Color::White(), Color::White());  // a lone point: nothing
+    ASSERT_EQ(list.lines().size(), 1u);
+    Vector3 eye(2, 10, 2);
+    std::vector<RibbonVertex> tri;
+    BuildRibbon(list.lines()[0], list.linePoints(), eye, tri);
+    ASSERT_EQ(tri.size(), 3u * 6u);
+    for (const RibbonVertex& v : tri) ASSERT_FALSE(glm::any(glm::isnan(v.position)));
+    // The first point's edges: across the path and the view, start width apart.
+    Vector3 across = tri[1].position - tri[0].position;
+    EXPECT_NEAR(glm::length(across), 0.2f, 1e-4f);
+    EXPECT_NEAR(glm::dot(across, path[1] - path[0]), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(across, eye - path[0]), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(tri[0].color.r, 1.0f);
+    // The last point: end width and colour, despite its zero-length segment.
+    const RibbonVertex& end = tri.back();
+    EXPECT_FLOAT_EQ(end.color.b, 1.0f);
+    EXPECT_NEAR(glm::length(tri[tri.size() - 2].position - end.position), 1.0f, 1e-4f);
 }
 
 TEST(Utf8, DecodesCodePointsAndReplacesBrokenBytes) {

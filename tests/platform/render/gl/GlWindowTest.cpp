@@ -127,6 +127,8 @@ TEST_F(GlWindow, SceneOfPrimitivesInstancesSpritesAndTextRendersWithoutErrors) {
              .color = {1.0f, 0.55f, 0.15f, 0.8f},
              .blend = BlendMode::Additive});
     }
+    const Vector3 route[] = {{0, 0.05f, -9}, {-3, 0.05f, -7}, {-3, 0.05f, -1}, {-7, 0.05f, 2}};
+    list.SubmitLine(route, 4, 0.25f, 0.25f, Color(1, 1, 0.3f, 0.9f), Color(1, 0.3f, 0.2f, 0.9f));
     SceneLighting light;
     light.pointLights.push_back(
         {.position = {-2, 1.5f, -5}, .color = {1, 0.6f, 0.2f}, .range = 6, .intensity = 2});
@@ -142,6 +144,7 @@ TEST_F(GlWindow, SceneOfPrimitivesInstancesSpritesAndTextRendersWithoutErrors) {
     EXPECT_EQ(st.opaqueDrawCalls, 6);
     EXPECT_EQ(st.transparentDrawCalls, 1);
     EXPECT_EQ(st.billboardDrawCalls, 1);
+    EXPECT_EQ(st.lineDrawCalls, 1);
     EXPECT_GT(st.shadowDrawCalls, 0);
 
     SpriteBatch& ui = **sprites;
@@ -270,4 +273,39 @@ TEST_F(GlWindow, TexturesLoadFromFilesAndRefuseBadOnes) {
     EXPECT_NE(missing.error().find("/nonexistent.png"), std::string::npos);
     std::filesystem::remove(path);
     EXPECT_EQ(GpuStats::CheckErrors("textures"), 0);
+}
+
+TEST_F(GlWindow, FollowsResizesAndDrawsTheUiToTheNewSize) {
+    SDL_SetWindowSize(window_->sdlWindow(), 960, 400);
+    // The window system answers asynchronously; pump until the size arrives.
+    for (int i = 0; i < 200 && W() != 960; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) window_->HandleEvent(e);
+        if (W() != 960) SDL_Delay(5);
+    }
+    ASSERT_EQ(W(), 960);
+    ASSERT_EQ(H(), 400);
+    auto sprites = SpriteBatch::Create();
+    ASSERT_TRUE(sprites.ok()) << sprites.error();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The whole canvas in white: 400 / 720 of its size, centred between bars.
+    VirtualScreen screen;
+    sprites.value()->Begin(screen, W(), H());
+    sprites.value()->Draw({0, 0, 1280, 720}, Color::White());
+    sprites.value()->End();
+    Image img = ReadBackBuffer(W(), H());
+    float bar = (960.0f - 1280.0f * 400.0f / 720.0f) / 2;  // ~124 pixels each side
+    EXPECT_LT(Pixel(img, static_cast<int>(bar) - 3, 200).r, 0.1f);
+    EXPECT_GT(Pixel(img, static_cast<int>(bar) + 3, 200).r, 0.9f);
+    EXPECT_GT(Pixel(img, 960 - static_cast<int>(bar) - 3, 200).r, 0.9f);
+    EXPECT_LT(Pixel(img, 960 - static_cast<int>(bar) + 3, 200).r, 0.1f);
+    EXPECT_EQ(GpuStats::CheckErrors("resize"), 0);
+    SDL_SetWindowSize(window_->sdlWindow(), 1280, 720);
+    for (int i = 0; i < 200 && W() != 1280; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) window_->HandleEvent(e);
+        if (W() != 1280) SDL_Delay(5);
+    }
+    EXPECT_EQ(W(), 1280);
 }
