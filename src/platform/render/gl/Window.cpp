@@ -112,6 +112,10 @@ bool Window::HandleEvent(const SDL_Event& event) {
     return true;
 }
 
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }

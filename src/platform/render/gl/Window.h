@@ -57,6 +57,9 @@ class Window {
     bool closeRequested() const { return closeRequested_; }
 
     GlApiKind api() const { return api_; }
+    // Makes this window's context the current one (after another window's
+    // was, in tools and tests that open two).
+    void MakeCurrent();
     void SwapBuffers();
     SDL_Window* sdlWindow() const { return window_; }
 

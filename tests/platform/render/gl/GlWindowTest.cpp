@@ -309,3 +309,44 @@ TEST_F(GlWindow, FollowsResizesAndDrawsTheUiToTheNewSize) {
     }
     EXPECT_EQ(W(), 1280);
 }
+
+TEST_F(GlWindow, RendersOnAnEs30ContextToo) {
+    auto es = Window::Create({.title = "Holdout ES test",
+                              .width = 320,
+                              .height = 180,
+                              .vsync = false,
+                              .hidden = true,
+                              .msaaSamples = 0,
+                              .api = GlApiKind::Es30});
+    if (!es) {
+        window_->MakeCurrent();
+        GTEST_SKIP() << "no ES 3.0 context here: " << es.error();
+    }
+    {
+        std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+        auto scene = SceneRenderer::Create(GlApiKind::Es30, 512);
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        Mesh box;
+        ASSERT_TRUE(box.Upload(MakeBox()).ok());
+        DrawList list;
+        for (int i = 0; i < 10; ++i) {
+            list.Submit(box, Place({static_cast<float>(i) - 5, 0, 8}), Color(0.9f, 0.2f, 0.2f));
+        }
+        list.SubmitBillboard({.position = {0, 2, 8}});
+        SceneView v = View();
+        v.eye = math::kZero;
+        v.view = ViewMatrix(math::kZero, math::Identity());
+        v.viewportWidth = es.value()->drawableWidth();
+        v.viewportHeight = es.value()->drawableHeight();
+        GpuStats::BeginFrame();
+        scene.value()->Render(list, v, SceneLighting{});
+        EXPECT_EQ(GpuStats::frame().glErrors, 0);
+        EXPECT_EQ(scene.value()->lastStats().opaqueDrawCalls, 1);
+        Image img = ReadBackBuffer(v.viewportWidth, v.viewportHeight);
+        Color centre = Pixel(img, v.viewportWidth / 2, v.viewportHeight / 2);
+        EXPECT_GT(centre.r, centre.b + 0.2f) << "the boxes are not on screen";
+    }
+    es.value().reset();
+    window_->MakeCurrent();
+}
