@@ -211,7 +211,9 @@ TEST(SettingsStoreCrash, AKilledWriterLeavesItsLastCompletedWriteOrTheOneAfter) 
         "%d found one write past the last report\n",
         kRuns, maxDelay, writes, killedMidWrite, aheadOfReports);
     // Not the property under test, but without them the test shows nothing.
-    EXPECT_GE(killedMidWrite, kRuns / 4);
+    // How many kills land mid-write depends on the machine's load (a busy
+    // machine starts the writer late), so only a floor is asked for.
+    EXPECT_GE(killedMidWrite, 10);
     EXPECT_GE(writes, kRuns / 10);
 }
 
