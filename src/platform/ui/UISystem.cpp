@@ -1,0 +1,170 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIPanel.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UIWidget.h"
+
+namespace engine {
+
+bool IntersectScreenPoint(const Camera& camera, const Transform& plane, const Vector2& screen, Vector3& world) {
+    Ray ray = camera.ScreenPointToRay(screen);
+    Vector3 o = plane.InverseTransformPoint(ray.origin);
+    Vector3 d = plane.InverseTransformPoint(ray.origin + ray.direction) - o;
+    if (std::abs(d.z) < 1e-9f) return false;
+    float t = -o.z / d.z;
+    world = plane.TransformPoint(o + d * t);
+    return true;
+}
+
+bool IsPlaced(const GameObject& o) {
+    return o.scene() && o.scene() != &Engine::Get().templateScene();
+}
+
+UISystem::UISystem() {
+    Engine& e = Engine::Get();
+    activeListener_ = e.AddActiveListener([this](GameObject& o) { OnActiveChanged(o); });
+    buttonListener_ = InputSystem::Get().AddButtonListener([this](const std::string& n) { OnInputButton(n); });
+    hook_ = e.AddHook(HookPhase::FrameBegin, kLayoutOrder, [this] { UpdateLayouts(); });
+}
+
+UISystem::~UISystem() {
+    Engine& e = Engine::Get();
+    e.RemoveActiveListener(activeListener_);
+    e.RemoveHook(hook_);
+    if (auto* input = e.FindSubsystem<InputSystem>()) input->RemoveButtonListener(buttonListener_);
+}
+
+UISystem& UISystem::Get() { return Engine::Get().Subsystem<UISystem>(); }
+
+void UISystem::OnActiveChanged(GameObject& o) {
+    Trace& trace = Trace::Get();
+    if (!trace.enabled() || !IsPlaced(o) || !o.GetComponentInParent<UIRoot>()) return;
+    trace.Emit(o.activeSelf() ? "shown" : "hidden", {{"object", o.path()}});
+}
+
+void UISystem::OnInputButton(const std::string& name) {
+    // Clicking may switch buttons off, which edits the list.
+    std::vector<Ref<UIButton>> matching;
+    for (UIButton* b : buttons_)
+        if (b->inputButton == name) matching.emplace_back(b);
+    for (auto& b : matching)
+        if (UIButton* button = b.get()) button->Click();
+}
+
+void UISystem::UpdateLayouts() {
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->UpdateLayout();
+}
+
+void UISystem::ApplyAnchors(const UIRoot& root) {
+    for (UIWidget* w : widgets_)
+        if (w->anchor != UIAnchor::None && w->root() == &root) w->ApplyAnchor();
+}
+
+void UISystem::CollectDrawList(std::vector<UIWidget*>& out) const {
+    out = widgets_;
+    std::stable_sort(out.begin(), out.end(), [](const UIWidget* a, const UIWidget* b) {
+        int pa = a->panelDepth(), pb = b->panelDepth();
+        return pa != pb ? pa < pb : a->depth < b->depth;
+    });
+}
+
+UIWidget* UISystem::HitTest(const Vector2& screen) const {
+    std::vector<UIWidget*> order;
+    CollectDrawList(order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->Contains(screen)) return *it;
+    return nullptr;
+}
+
+namespace {
+
+UIButton* ClickableButtonOf(const UIWidget* w) {
+    if (!w) return nullptr;
+    UIButton* b = w->gameObject().GetComponentInParent<UIButton>();
+    return b && b->isClickable() ? b : nullptr;
+}
+
+UIPanel* ScrollingPanelOf(const UIWidget* w) {
+    if (!w) return nullptr;
+    for (const Transform* t = &w->transform(); t; t = t->parent())
+        if (UIPanel* p = t->gameObject().GetComponent<UIPanel>(); p && p->scroll != UIScroll::None && p->enabled())
+            return p;
+    return nullptr;
+}
+
+}  // namespace
+
+void UISystem::PointerMove(const Vector2& screen) {
+    if (down_) {
+        UIPanel* panel = dragPanel_.get();
+        if (panel && !dragging_ && glm::length(screen - downAt_) >= dragThreshold) {
+            dragging_ = true;
+            if (UIButton* b = pressed_.get()) b->SetState(UIButtonState::Normal);
+            pressed_.reset();
+        }
+        if (panel && dragging_) panel->DragScreen(last_, screen);
+        last_ = screen;
+        return;
+    }
+    UIButton* over = ClickableButtonOf(HitTest(screen));
+    if (over == hovered_.get()) return;
+    if (UIButton* old = hovered_.get()) old->SetState(UIButtonState::Normal);
+    hovered_ = Ref<UIButton>(over);
+    if (over) over->SetState(UIButtonState::Hover);
+}
+
+void UISystem::PointerDown(const Vector2& screen) {
+    down_ = true;
+    dragging_ = false;
+    downAt_ = last_ = screen;
+    UIWidget* hit = HitTest(screen);
+    UIButton* b = ClickableButtonOf(hit);
+    pressed_ = Ref<UIButton>(b);
+    if (b) b->SetState(UIButtonState::Pressed);
+    dragPanel_ = Ref<UIPanel>(ScrollingPanelOf(hit));
+}
+
+void UISystem::PointerUp(const Vector2& screen) {
+    if (!down_) return;
+    down_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        if (UIPanel* p = dragPanel_.get()) p->EndDrag();
+    }
+    dragPanel_.reset();
+    UIButton* b = pressed_.get();
+    pressed_.reset();
+    UIButton* over = ClickableButtonOf(HitTest(screen));
+    if (b) b->SetState(b == over ? UIButtonState::Hover : UIButtonState::Normal);
+    hovered_ = Ref<UIButton>(over);
+    if (b && b == over) b->Click();
+}
+
+void UISystem::PointerCancel() {
+    if (UIButton* b = pressed_.get()) b->SetState(UIButtonState::Normal);
+    if (UIButton* h = hovered_.get()) h->SetState(UIButtonState::Normal);
+    if (UIPanel* p = dragPanel_.get(); p && dragging_) p->EndDrag();
+    pressed_.reset();
+    hovered_.reset();
+    dragPanel_.reset();
+    down_ = dragging_ = false;
+}
+
+UIButton* UISystem::hoveredButton() const { return hovered_.get(); }
+
+void UISystem::AddWidget(UIWidget* w) { widgets_.push_back(w); }
+void UISystem::RemoveWidget(UIWidget* w) { std::erase(widgets_, w); }
+void UISystem::AddRoot(UIRoot* r) { roots_.push_back(r); }
+void UISystem::RemoveRoot(UIRoot* r) { std::erase(roots_, r); }
+void UISystem::AddButton(UIButton* b) { buttons_.push_back(b); }
+void UISystem::RemoveButton(UIButton* b) { std::erase(buttons_, b); }
+
+}  // namespace engine
