@@ -19,6 +19,7 @@
 #include "platform/render/gl/Shader.h"
 #include "platform/render/gl/SpriteBatch.h"
 #include "platform/render/gl/Texture.h"
+#include "platform/render/gl/TextureCache.h"
 #include "platform/render/gl/ViewMath.h"
 #include "platform/render/gl/Window.h"
 
@@ -349,4 +350,39 @@ TEST_F(GlWindow, RendersOnAnEs30ContextToo) {
     }
     es.value().reset();
     window_->MakeCurrent();
+}
+
+TEST_F(GlWindow, TextureCacheUploadsOncePerAssetAndForgetsFreedOnes) {
+    struct Picture {
+        std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(4 * 4 * 4, 200);
+    };
+    TextureCache cache;
+    int decoded = 0;
+    auto pixelsOf = [&](const std::shared_ptr<Picture>& p) {
+        return [&decoded, p] {
+            ++decoded;
+            return PixelView{4, 4, p->rgba.empty() ? nullptr : p->rgba.data()};
+        };
+    };
+    auto a = std::make_shared<Picture>();
+    auto b = std::make_shared<Picture>();
+    const Texture* ta = cache.Get(a, pixelsOf(a));
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(cache.Get(a, pixelsOf(a)), ta);
+    EXPECT_NE(cache.Get(b, pixelsOf(b)), ta);
+    EXPECT_EQ(decoded, 2);
+    EXPECT_EQ(cache.uploads(), 2);
+
+    auto broken = std::make_shared<Picture>();
+    broken->rgba.clear();
+    EXPECT_EQ(cache.Get(broken, pixelsOf(broken)), nullptr);
+    EXPECT_EQ(cache.Get(broken, pixelsOf(broken)), nullptr);
+    EXPECT_EQ(decoded, 3);  // not decoded again
+    EXPECT_EQ(cache.Get(nullptr, {}), nullptr);
+
+    a.reset();
+    broken.reset();
+    cache.Collect();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(GpuStats::CheckErrors("texture cache"), 0);
 }
