@@ -54,9 +54,9 @@ void Animation::Begin(const std::shared_ptr<AnimationClip>& c) {
     for (const ClipCurve& curve : c->curves) {
         Transform* t = curve.path.empty() ? &transform() : transform().Find(curve.path);
         if (!t)
-            WarnOnce(c->name + "#" + curve.path, "clip '" + c->name + "' on '" +
-                                                     gameObject().path() + "': no object '" +
-                                                     curve.path + "'");
+            WarnOnce(gameObject().path() + "#" + c->name + "#" + curve.path,
+                     "clip '" + c->name + "' on '" + gameObject().path() + "': no object '" +
+                         curve.path + "'");
         targets_.emplace_back(t);
     }
 }

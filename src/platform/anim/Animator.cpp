@@ -274,6 +274,7 @@ HOLDOUT_COMPONENT(Animator) {
     t.method("Rebind", &Animator::Rebind);
     t.method("currentState", &Animator::currentState);
     t.method("normalizedTime", &Animator::normalizedTime);
+    t.method("stateTime", &Animator::stateTime);
 }
 
 }  // namespace engine

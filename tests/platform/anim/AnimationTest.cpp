@@ -113,6 +113,7 @@ TEST_F(AnimationTest, PlayByNameReplacesTheClipAndUnknownNamesAreRefused) {
 }
 
 TEST_F(AnimationTest, PlayAutomaticallyStartsOnEnableAndDeactivationStops) {
+    animtest::WarningCatcher warnings;  // the door has no hinge for the gate's clip
     GameObject* door = engine.CreateGameObject("Door");
     door->SetActive(false);
     auto* a = door->AddComponent<Animation>();
