@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/anim/AnimTestSupport.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -328,6 +330,31 @@ TEST(AnimatorControllerTest, AMissingControllerFileIsALoadError) {
     Engine engine{animtest::FixtureContent()};
     auto r = engine.resources().Load<AnimatorController>("controllers/Nobody");
     EXPECT_FALSE(r);
+}
+
+TEST(AnimatorSceneTest, ScenesSetControllersAndClipsByAssetPathAndCopiesKeepThem) {
+    Engine engine{animtest::FixtureContent()};
+    ASSERT_TRUE(engine.scenes().LoadNow("Yard"));
+    GameObject* zombie = GameObject::Find("Zombie");
+    ASSERT_NE(zombie, nullptr);
+    auto* anim = zombie->GetComponent<Animator>();
+    ASSERT_TRUE(anim && anim->controller);
+    EXPECT_FLOAT_EQ(anim->speed, 2);
+
+    GameObject* copy = Instantiate(*zombie, {3, 0, 0}, math::Identity());
+    auto* copied = copy->GetComponent<Animator>();
+    EXPECT_EQ(copied->controller, anim->controller) << "one controller asset, shared";
+    anim->SetTrigger("Attack");
+    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);  // 0.5 s at speed 2
+    EXPECT_EQ(zombie->GetComponent<ZombieEvents>()->Count("AttackTarget"), 1);
+    EXPECT_EQ(copy->GetComponent<ZombieEvents>()->Count("AttackTarget"), 0)
+        << "parameters are per Animator";
+    EXPECT_EQ(copied->currentState(), "Walk");
+
+    auto* gate = GameObject::Find("Gate")->GetComponent<Animation>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->IsPlaying()) << "playAutomatically off";
+    EXPECT_TRUE(gate->Play("CloseGate"));
 }
 
 }  // namespace

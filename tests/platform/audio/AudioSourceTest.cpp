@@ -10,6 +10,7 @@
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -126,6 +127,24 @@ TEST_F(AudioSourceTest, AMissingClipIsSilenceNotAnError) {
 
     // A path that leaves the content folder is refused, not taken as missing.
     EXPECT_FALSE(engine->resources().Load<AudioClip>("../outside"));
+}
+
+TEST_F(AudioSourceTest, ScenesSetClipsByResourcePathAndMissingOnesLoad) {
+    content.Write("scenes/Start.json", R"({"objects": [
+        {"id": "ui", "name": "StartUI"},
+        {"id": "m", "name": "Music", "parent": "ui",
+         "components": [{"type": "AudioSource", "clip": "Sfx/Beep", "loop": true, "volume": 0.8}]},
+        {"id": "c", "name": "Click", "parent": "ui",
+         "components": [{"type": "AudioSource", "clip": {"asset": "Sfx/NotMadeYet"}, "playOnAwake": false}]}]})");
+    ASSERT_TRUE(engine->scenes().LoadNow("Start"));
+    auto* m = GameObject::Find("StartUI/Music")->GetComponent<AudioSource>();
+    auto* c = GameObject::Find("StartUI/Click")->GetComponent<AudioSource>();
+    EXPECT_TRUE(m->isPlaying()) << "plays on its own when the scene loads";
+    EXPECT_EQ(m->clip, beep) << "the same cached clip";
+    EXPECT_FALSE(c->clip);
+    c->Play();
+    EXPECT_FALSE(c->isPlaying());
+    EXPECT_EQ(trace.played, std::vector<std::string>{"Sfx/Beep@StartUI/Music"});
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeFollowsActivationAndInactiveSourcesStaySilent) {
