@@ -1,0 +1,477 @@
+#include "platform/physics/BulletScene.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletSceneBt.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinSize = 1e-4f;
+// Sleeping below these speeds for Bullet's deactivation time (2 s); Bullet's
+// own defaults would put a slowly walking body to sleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+constexpr float kFriction = 0.6f;
+
+float MaxOf(float a, float b) {
+    return a > b ? a : b;
+}
+
+// Compound children meet other shapes here: each shape's user pointer is its
+// collider, so layers are checked per collider even inside one compound.
+bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* a = static_cast<const ColliderProxy*>(s0->getUserPointer());
+    auto* b = static_cast<const ColliderProxy*>(s1->getUserPointer());
+    if (!a || !b || !a->scene) return true;
+    return a->scene->PairAllowed(*a, *b);
+}
+
+}  // namespace
+
+bool BulletScene::Bt::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                      btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    int k0 = o0->getUserIndex(), k1 = o1->getUserIndex();
+    if (k0 == kBodyProxy && k1 == kBodyProxy) {
+        auto* b0 = static_cast<const BodyProxy*>(o0->getUserPointer());
+        auto* b1 = static_cast<const BodyProxy*>(o1->getUserPointer());
+        return !b0->solids.empty() && !b1->solids.empty();
+    }
+    if (k0 == kBodyProxy || k1 == kBodyProxy) {
+        // Layers of a body's parts are checked per part (ChildPairFilter).
+        auto* b = static_cast<const BodyProxy*>((k0 == kBodyProxy ? o0 : o1)->getUserPointer());
+        auto* c = static_cast<const ColliderProxy*>((k0 == kBodyProxy ? o1 : o0)->getUserPointer());
+        return c->body != b && !b->solids.empty();
+    }
+    return scene->PairAllowed(*static_cast<const ColliderProxy*>(o0->getUserPointer()),
+                              *static_cast<const ColliderProxy*>(o1->getUserPointer()));
+}
+
+BulletScene::BulletScene(const PhysicsSettings& settings)
+    : settings_(settings), bt_(std::make_unique<Bt>()) {
+    bt_->filter.scene = this;
+    bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
+    bt_->world.setGravity(ToBt(settings_.gravity));
+    // Static colliders sleep and are updated by hand when they move.
+    bt_->world.setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &ChildPairFilter;
+    gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+}
+
+BulletScene::~BulletScene() {
+    // Components leave before the world goes; whatever is left is torn down
+    // in an order Bullet accepts (objects out of the world, then shapes).
+    for (auto& b : bodies_) bt_->world.removeRigidBody(b->body.get());
+    for (auto& c : colliders_)
+        if (c->object) bt_->world.removeCollisionObject(c->object.get());
+}
+
+bool BulletScene::PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const {
+    if (!settings_.Collides(a.layer, b.layer)) return false;
+    // Two static solids never report anything and never move each other.
+    if (!a.trigger && !b.trigger && !a.body && !b.body) return false;
+    // Parts of one body, or of one static object, do not meet each other.
+    if (a.body && a.body == b.body) return false;
+    if (!a.body && !b.body && &a.collider->gameObject() == &b.collider->gameObject()) return false;
+    return true;
+}
+
+int BulletScene::manifoldCount() const {
+    return bt_->dispatcher.getNumManifolds();
+}
+
+// ----- shapes -----
+
+void BulletScene::BuildShape(ColliderProxy& p) {
+    const ShapeDesc& d = p.desc;
+    const Vector3 s = p.scale;
+    constexpr float kPi = math::kPi;
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box: {
+            Vector3 half = glm::max(d.size * s * 0.5f, Vector3(kMinSize));
+            float minHalf = std::min({half.x, half.y, half.z});
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // Bullet keeps the margin inside the box; thin walls need a thin one.
+            box->setMargin(std::min(0.04f, 0.2f * minHalf));
+            p.minExtent = minHalf;
+            p.volume = 8.0f * half.x * half.y * half.z;
+            p.shape = std::move(box);
+            break;
+        }
+        case ShapeDesc::Kind::Sphere: {
+            float r = MaxOf(d.radius * std::max({s.x, s.y, s.z}), kMinSize);
+            p.shape = std::make_unique<btSphereShape>(r);
+            p.minExtent = r;
+            p.volume = 4.0f / 3.0f * kPi * r * r * r;
+            break;
+        }
+        case ShapeDesc::Kind::Capsule: {
+            int axis = std::clamp(d.axis, 0, 2);
+            float across = axis == 0   ? MaxOf(s.y, s.z)
+                           : axis == 1 ? MaxOf(s.x, s.z)
+                                       : MaxOf(s.x, s.y);
+            float r = MaxOf(d.radius * across, kMinSize);
+            float cylinder = MaxOf(d.height * s[axis] - 2.0f * r, 0.0f);
+            if (axis == 0)
+                p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            p.minExtent = r;
+            p.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+            break;
+        }
+    }
+    p.shape->setUserPointer(&p);
+}
+
+// ----- poses -----
+
+btTransform BulletScene::WorldPose(const ColliderProxy& p) const {
+    const Transform& t = p.collider->transform();
+    return MakeBtPose(t.TransformPoint(p.collider->center()), glm::normalize(t.rotation()));
+}
+
+// Built from the local transforms between the collider and its body, so the
+// result is bit-for-bit the same while nothing in between changes: a body
+// moving does not look like its parts moving.
+btTransform BulletScene::LocalPose(const ColliderProxy& p, const BodyProxy& b) const {
+    const Transform* bodyT = &b.rb->transform();
+    Matrix4 m(1.0f);
+    Quaternion q = math::Identity();
+    for (const Transform* x = &p.collider->transform(); x && x != bodyT; x = x->parent()) {
+        m = math::TRS(x->localPosition(), x->localRotation(), x->localScale()) * m;
+        q = x->localRotation() * q;
+    }
+    Vector3 pos = bodyT->lossyScale() * Vector3(m * Vector4(p.collider->center(), 1.0f));
+    return MakeBtPose(pos, glm::normalize(q));
+}
+
+btTransform BulletScene::PivotPose(const BodyProxy& b) const {
+    const Transform& t = b.rb->transform();
+    return MakeBtPose(t.position(), glm::normalize(t.rotation()));
+}
+
+BodyProxy* BulletScene::FindBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->proxy_)
+            return rb->proxy_;
+    return nullptr;
+}
+
+// ----- collider homes -----
+
+void BulletScene::MakeOwnObject(ColliderProxy& p) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(p.shape.get());
+    o->setUserPointer(&p);
+    o->setUserIndex(kColliderProxy);
+    btTransform pose = WorldPose(p);
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    o->setFriction(kFriction);
+    if (p.trigger) {
+        // Always awake, so a trigger notices sleeping bodies and statics.
+        o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->forceActivationState(ISLAND_SLEEPING);
+    }
+    bt_->world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
+    p.object = std::move(o);
+}
+
+void BulletScene::AttachToBody(ColliderProxy& p, BodyProxy& b) {
+    p.body = &b;
+    p.local = LocalPose(p, b);
+    btTransform shifted = p.local;
+    shifted.setOrigin(p.local.getOrigin() - ToBt(b.com));
+    p.childIndex = b.compound->getNumChildShapes();
+    b.compound->addChildShape(shifted, p.shape.get());
+    b.solids.push_back(&p);
+    b.massDirty = true;
+    ForgetPairs(*b.body);
+    b.body->activate(true);
+}
+
+void BulletScene::DetachFromBody(ColliderProxy& p) {
+    BodyProxy& b = *p.body;
+    auto i = static_cast<std::size_t>(p.childIndex);
+    // Bullet moves the last child into the gap; the list follows.
+    b.compound->removeChildShapeByIndex(p.childIndex);
+    b.solids[i] = b.solids.back();
+    b.solids[i]->childIndex = p.childIndex;
+    b.solids.pop_back();
+    b.massDirty = true;
+    ForgetPairs(*b.body);
+    b.body->activate(true);
+    p.childIndex = -1;
+    p.body = nullptr;
+}
+
+void BulletScene::Home(ColliderProxy& p) {
+    BodyProxy* b = FindBody(*p.collider);
+    if (b && !p.trigger) {
+        AttachToBody(p, *b);
+        return;
+    }
+    p.body = b;
+    MakeOwnObject(p);
+    if (b) b->triggers.push_back(&p);
+}
+
+void BulletScene::Unhome(ColliderProxy& p) {
+    if (p.childIndex >= 0) {
+        DetachFromBody(p);
+        return;
+    }
+    if (p.body) std::erase(p.body->triggers, &p);
+    if (p.object) bt_->world.removeCollisionObject(p.object.get());
+    p.object.reset();
+    p.body = nullptr;
+}
+
+void BulletScene::ForgetPairs(btCollisionObject& o) {
+    // Cached contact algorithms refer to the old shapes; Bullet makes new
+    // ones at the next step, so the pairs themselves (and contacts) go on.
+    if (btBroadphaseProxy* h = o.getBroadphaseHandle())
+        bt_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(h, &bt_->dispatcher);
+}
+
+void BulletScene::Readd(btCollisionObject& o, bool isBody) {
+    if (isBody) {
+        auto& rb = static_cast<btRigidBody&>(o);
+        bt_->world.removeRigidBody(&rb);
+        bt_->world.addRigidBody(&rb);
+    } else {
+        bt_->world.removeCollisionObject(&o);
+        bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
+    }
+}
+
+void BulletScene::SetLayerCollision(int a, int b, bool collide) {
+    settings_.SetCollides(a, b, collide);
+    RefilterAll();
+}
+
+void BulletScene::RefilterAll() {
+    for (auto& c : colliders_)
+        if (c->object) Readd(*c->object, false);
+    for (auto& b : bodies_) Readd(*b->body, true);
+}
+
+// ----- membership -----
+
+ColliderProxy& BulletScene::AddCollider(Collider& c, std::uint32_t serial) {
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.collider = &c;
+    p.scene = this;
+    p.serial = serial;
+    p.listIndex = colliders_.size();
+    colliders_.push_back(std::move(owned));
+    const Transform& t = c.transform();
+    p.trigger = c.isTrigger();
+    p.layer = c.gameObject().layer();
+    p.desc = c.shape();
+    p.center = c.center();
+    p.scale = glm::abs(t.lossyScale());
+    p.version = t.version();
+    BuildShape(p);
+    Home(p);
+    return p;
+}
+
+void BulletScene::RemoveCollider(ColliderProxy& p) {
+    Unhome(p);
+    std::size_t i = p.listIndex;
+    assert(i < colliders_.size() && colliders_[i].get() == &p);
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = std::move(colliders_.back());
+        colliders_[i]->listIndex = i;
+    }
+    colliders_.pop_back();  // deletes the proxy and its shape
+}
+
+BodyProxy& BulletScene::AddBody(Rigidbody& rb) {
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& b = *owned;
+    b.rb = &rb;
+    b.listIndex = bodies_.size();
+    bodies_.push_back(std::move(owned));
+    // No dynamic AABB tree: bodies have a handful of parts.
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(MaxOf(rb.mass(), 1e-7f), nullptr,
+                                                  b.compound.get(), btVector3(1, 1, 1));
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    info.m_friction = kFriction;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyProxy);
+    // Gravity is per body (useGravity); no gyroscopic terms, which would make
+    // a turning body drift off the axes it was told to turn about.
+    b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    btTransform pose = PivotPose(b);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.sweepFrom = pose;
+    b.version = rb.transform().version();
+    bt_->world.addRigidBody(b.body.get());
+    ApplyBodySettings(b, true);
+    rb.proxy_ = &b;
+    // Colliders below that now belong to this body move into its compound.
+    std::vector<Collider*> found;
+    rb.gameObject().GetComponentsInChildren(found);
+    for (Collider* c : found) {
+        ColliderProxy* cp = c->proxy_;
+        if (!cp || cp->body == &b || FindBody(*c) != &b) continue;
+        Unhome(*cp);
+        Home(*cp);
+    }
+    return b;
+}
+
+void BulletScene::RemoveBody(BodyProxy& b, bool objectGoingInactive) {
+    bt_->world.removeRigidBody(b.body.get());
+    // Parts lose their home. When the whole subtree is going inactive they
+    // are about to leave anyway; otherwise they find a new one now.
+    std::vector<ColliderProxy*> parts(b.solids.begin(), b.solids.end());
+    parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
+    for (ColliderProxy* s : b.solids) {
+        s->childIndex = -1;
+        s->body = nullptr;
+    }
+    b.solids.clear();
+    for (ColliderProxy* t : b.triggers) t->body = nullptr;
+    b.triggers.clear();
+    b.rb->proxy_ = nullptr;
+    if (!objectGoingInactive) {
+        for (ColliderProxy* p : parts) {
+            Unhome(*p);
+            Home(*p);
+        }
+    }
+    std::size_t i = b.listIndex;
+    assert(i < bodies_.size() && bodies_[i].get() == &b);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->listIndex = i;
+    }
+    bodies_.pop_back();
+}
+
+void BulletScene::ApplyBodySettings(BodyProxy& b, bool kinematicChanged) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    body.setDamping(1.0f - std::exp(-rb.drag()), 1.0f - std::exp(-rb.angularDrag()));
+    int c = rb.constraints();
+    using RC = RigidbodyConstraints;
+    body.setLinearFactor(btVector3((c & RC::FreezePositionX) ? 0 : 1,
+                                   (c & RC::FreezePositionY) ? 0 : 1,
+                                   (c & RC::FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3((c & RC::FreezeRotationX) ? 0 : 1,
+                                    (c & RC::FreezeRotationY) ? 0 : 1,
+                                    (c & RC::FreezeRotationZ) ? 0 : 1));
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+    if (rb.isKinematic())
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    if (kinematicChanged) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.forceActivationState(rb.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        body.activate(true);
+    }
+    // Mass and inertia (and the gravity force, which is scaled by mass).
+    b.massDirty = true;
+    RecomputeMass(b);
+}
+
+void BulletScene::SetGravity(const Vector3& g) {
+    settings_.gravity = g;
+    bt_->world.setGravity(ToBt(g));
+    for (auto& b : bodies_) {
+        ApplyBodySettings(*b, false);
+        b->body->activate(true);
+    }
+}
+
+void BulletScene::RecomputeMass(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    btTransform pivot =
+        body.getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
+    btTransform fromPivot = b.sweepFrom * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
+    Vector3 com(0.0f);
+    float volume = 0.0f;
+    float minExtent = 0.0f;
+    for (ColliderProxy* s : b.solids) {
+        com += FromBt(s->local.getOrigin()) * s->volume;
+        volume += s->volume;
+        minExtent = minExtent == 0.0f ? s->minExtent : std::min(minExtent, s->minExtent);
+    }
+    com = volume > 0.0f ? com / volume : Vector3(0.0f);
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        btTransform shifted = b.solids[i]->local;
+        shifted.setOrigin(shifted.getOrigin() - ToBt(com));
+        b.compound->updateChildTransform(static_cast<int>(i), shifted, false);
+    }
+    b.compound->recalculateLocalAabb();
+    b.com = com;
+    if (rb.isKinematic()) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        float mass = MaxOf(rb.mass(), 1e-7f);
+        btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        if (!b.solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+    }
+    body.setGravity(rb.useGravity() && !rb.isKinematic() ? ToBt(settings_.gravity)
+                                                         : btVector3(0, 0, 0));
+    body.updateInertiaTensor();
+    btTransform shift(btQuaternion::getIdentity(), ToBt(com));
+    body.setWorldTransform(pivot * shift);
+    body.setInterpolationWorldTransform(pivot * shift);
+    b.sweepFrom = fromPivot * shift;
+    // Bullet's own sweep for fast dynamic bodies (grenades, shells).
+    body.setCcdMotionThreshold(rb.isKinematic() ? 0.0f : minExtent * 0.5f);
+    body.setCcdSweptSphereRadius(minExtent * 0.4f);
+    if (body.getBroadphaseHandle()) bt_->world.updateSingleAabb(&body);
+    b.massDirty = false;
+}
+
+Bounds BulletScene::BoundsOf(const ColliderProxy& p) const {
+    btVector3 lo, hi;
+    if (p.object) {
+        p.shape->getAabb(p.object->getWorldTransform(), lo, hi);
+    } else if (p.body && p.childIndex >= 0) {
+        p.shape->getAabb(
+            p.body->body->getWorldTransform() * p.body->compound->getChildTransform(p.childIndex),
+            lo, hi);
+    } else {
+        Vector3 c = p.collider->transform().TransformPoint(p.collider->center());
+        return Bounds{c, c};
+    }
+    return Bounds{FromBt(lo), FromBt(hi)};
+}
+
+}  // namespace engine

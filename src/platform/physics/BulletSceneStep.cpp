@@ -1,0 +1,289 @@
+// The step of a BulletScene: hand changes in, simulation, bodies out,
+// touching pairs gathered.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BulletScene.h"
+#include "platform/physics/BulletSceneBt.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Solid pairs count as touching up to this gap, so a body resting on the
+// ground does not flicker in and out of contact; triggers need overlap.
+constexpr float kSolidContactOffset = 0.01f;
+constexpr float kTriggerContactOffset = 0.0f;
+
+btTransform Shift(const Vector3& v) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(v));
+}
+
+ColliderProxy* Resolve(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == kColliderProxy)
+        return static_cast<ColliderProxy*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyProxy) return nullptr;
+    auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+    if (index >= 0 && static_cast<std::size_t>(index) < b->solids.size())
+        return b->solids[static_cast<std::size_t>(index)];
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;
+}
+
+// The closest solid thing a body's part runs into along a move by hand.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const BulletScene* scene;
+    const ColliderProxy* mover;
+    const BodyProxy* body;
+    ColliderProxy* hit = nullptr;
+    btVector3 point, normal;
+
+    SweepCallback(const BulletScene* s, const ColliderProxy* m, const BodyProxy* b)
+        : scene(s), mover(m), body(b) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == body->body.get()) return false;
+        if (o->getUserIndex() == kBodyProxy) return true;  // parts checked one by one below
+        if (o->getUserIndex() != kColliderProxy) return false;
+        auto* c = static_cast<const ColliderProxy*>(o->getUserPointer());
+        return !c->trigger && scene->PairAllowed(*mover, *c);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderProxy* c = Resolve(r.m_hitCollisionObject, index);
+        if (!c || c->trigger || !scene->PairAllowed(*mover, *c)) return m_closestHitFraction;
+        hit = c;
+        m_closestHitFraction = r.m_hitFraction;
+        point = r.m_hitPointLocal;  // world space in a sweep
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+// ----- before the step -----
+
+void BulletScene::Sync(bool forStep) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    if (forStep) sweepHits_.clear();
+    for (auto& b : bodies_) SyncBody(*b, forStep);
+}
+
+void BulletScene::SyncCollider(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    const Transform& t = c.transform();
+    bool moved = t.version() != p.version;
+    bool homeless = !p.object && p.childIndex < 0;
+    ShapeDesc desc = c.shape();
+    bool shapeChanged = !(desc == p.desc) || c.center() != p.center;
+    bool kindChanged = c.isTrigger() != p.trigger || c.gameObject().layer() != p.layer;
+    if (!moved && !homeless && !shapeChanged && !kindChanged) return;
+    p.version = t.version();
+    Vector3 scale = moved ? glm::abs(t.lossyScale()) : p.scale;
+    shapeChanged = shapeChanged || scale != p.scale;
+    // A move may have re-parented it under another body (or none).
+    BodyProxy* body = (moved || homeless) ? FindBody(c) : p.body;
+    if (homeless || shapeChanged || kindChanged || body != p.body) {
+        Unhome(p);
+        p.trigger = c.isTrigger();
+        p.layer = c.gameObject().layer();
+        if (shapeChanged) {
+            p.desc = desc;
+            p.center = c.center();
+            p.scale = scale;
+            BuildShape(p);
+        }
+        Home(p);
+        return;
+    }
+    if (p.object) {
+        btTransform pose = WorldPose(p);
+        p.object->setWorldTransform(pose);
+        p.object->setInterpolationWorldTransform(pose);
+        bt_->world.updateSingleAabb(p.object.get());
+    } else if (btTransform local = LocalPose(p, *p.body); !(local == p.local)) {
+        p.local = local;
+        p.body->massDirty = true;
+    }
+}
+
+void BulletScene::SyncBody(BodyProxy& b, bool forStep) {
+    if (b.massDirty) RecomputeMass(b);
+    btRigidBody& body = *b.body;
+    const Transform& t = b.rb->transform();
+    if (t.version() != b.version) {
+        // Moved by hand: the body jumps there, keeping its velocity. Kinematic
+        // bodies too: a move by hand carries no velocity (MovePosition does).
+        btTransform pose = PivotPose(b) * Shift(b.com);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        bt_->world.updateSingleAabb(&body);
+        body.activate(true);
+        b.version = t.version();
+        b.handMoved = true;
+    }
+    if (!forStep) return;
+    b.handVelocity = Vector3(0.0f);
+    if (b.handMoved && !b.teleported)
+        b.handVelocity = FromBt(body.getWorldTransform().getOrigin() - b.sweepFrom.getOrigin()) /
+                         Time::kFixedDeltaTime;
+    b.wasActive = body.isActive();
+    ApplyPending(b);
+    if (b.handMoved && !b.teleported && b.steppedOnce) Sweep(b);
+}
+
+void BulletScene::ApplyPending(BodyProxy& b) {
+    Rigidbody::Pending& pd = b.rb->pending_;
+    if (!pd.any) return;
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    if (pd.hasMovePosition || pd.hasMoveRotation) {
+        btTransform pivot = body.getWorldTransform() * Shift(-b.com);
+        if (pd.hasMovePosition) pivot.setOrigin(ToBt(pd.movePosition));
+        if (pd.hasMoveRotation) pivot.setRotation(ToBt(glm::normalize(pd.moveRotation)));
+        btTransform pose = pivot * Shift(b.com);
+        body.setWorldTransform(pose);
+        // A kinematic body keeps where it was as its interpolation pose, so
+        // Bullet gives it the velocity of the move and it pushes what it meets.
+        if (!rb.isKinematic()) body.setInterpolationWorldTransform(pose);
+        bt_->world.updateSingleAabb(&body);
+        body.activate(true);
+        b.movedByCall = true;
+    }
+    if (!rb.isKinematic()) {
+        const float dt = Time::kFixedDeltaTime;
+        const float inverseMass = 1.0f / std::max(rb.mass(), 1e-7f);
+        Vector3 dv = pd.force * (inverseMass * dt) + pd.acceleration * dt +
+                     pd.impulse * inverseMass + pd.velocityChange;
+        if (dv != Vector3(0.0f)) {
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv) * body.getLinearFactor());
+            body.activate(true);
+        }
+        btVector3 dw = body.getInvInertiaTensorWorld() * ToBt(pd.torque * dt + pd.angularImpulse) +
+                       ToBt(pd.angularAcceleration * dt + pd.angularVelocityChange);
+        if (!dw.isZero()) {
+            body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
+            body.activate(true);
+        }
+    }
+    pd = Rigidbody::Pending{};
+}
+
+void BulletScene::Sweep(BodyProxy& b) {
+    const btTransform& now = b.body->getWorldTransform();
+    SweepHit best{};
+    float bestFraction = 2.0f;
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderProxy& part = *b.solids[i];
+        const btTransform& child = b.compound->getChildTransform(static_cast<int>(i));
+        btTransform from = b.sweepFrom * child, to = now * child;
+        float dist = from.getOrigin().distance(to.getOrigin());
+        // Slow moves are caught by the ordinary contact test; long jumps are
+        // teleports (a pooled object put back in play), not flights.
+        if (dist < 0.5f * part.minExtent || dist > Rigidbody::kTeleportDistance) continue;
+        SweepCallback cb(this, &part, &b);
+        bt_->world.convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from, to,
+                                   cb);
+        if (!cb.hit || cb.m_closestHitFraction >= bestFraction) continue;
+        bestFraction = cb.m_closestHitFraction;
+        best.mover = &part;
+        best.other = cb.hit;
+        best.point.point = FromBt(cb.point);
+        best.point.normal = math::Normalized(FromBt(cb.normal));
+        best.point.separation = 0.0f;
+        best.point.thisCollider = part.collider;
+        best.point.otherCollider = cb.hit->collider;
+    }
+    if (best.mover) {
+        best.velocity = b.handVelocity - PointVelocity(*best.other);
+        sweepHits_.push_back(best);
+    }
+}
+
+// ----- the step -----
+
+void BulletScene::Simulate(float dt) {
+    // No sub-stepping: the engine already runs fixed steps.
+    bt_->world.stepSimulation(dt, 0, dt);
+}
+
+void BulletScene::WriteBack() {
+    for (auto& owned : bodies_) {
+        BodyProxy& b = *owned;
+        btRigidBody& body = *b.body;
+        bool kinematic = b.rb->isKinematic();
+        bool write = kinematic ? b.movedByCall : (b.wasActive || body.isActive());
+        if (write) {
+            btTransform pivot = body.getWorldTransform() * Shift(-b.com);
+            Transform& t = b.rb->transform();
+            t.SetPositionAndRotation(FromBt(pivot.getOrigin()), FromBt(pivot.getRotation()));
+            // Our own write is not a move by hand: record the new versions.
+            b.version = t.version();
+            for (ColliderProxy* s : b.solids) s->version = s->collider->transform().version();
+        }
+    }
+}
+
+Vector3 BulletScene::PointVelocity(const ColliderProxy& p) const {
+    if (!p.body) return Vector3(0.0f);
+    return FromBt(p.body->body->getLinearVelocity()) + p.body->handVelocity;
+}
+
+// ----- after the step -----
+
+void BulletScene::Gather(ContactTracker& tracker) {
+    tracker.Begin();
+    btDispatcher& dispatcher = bt_->dispatcher;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        ColliderProxy *a = nullptr, *b = nullptr;
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            // One manifold is one pair of parts: resolve once.
+            if (!a) {
+                a = Resolve(m->getBody0(), pt.m_index0);
+                b = Resolve(m->getBody1(), pt.m_index1);
+                if (!a || !b || !PairAllowed(*a, *b)) break;
+            }
+            bool trigger = a->trigger || b->trigger;
+            if (pt.getDistance() > (trigger ? kTriggerContactOffset : kSolidContactOffset))
+                continue;
+            if (trigger) {
+                tracker.Add(a->collider, a->serial, b->collider, b->serial, true, nullptr,
+                            Vector3(0.0f));
+                break;
+            }
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
+            cp.separation = pt.getDistance();
+            cp.thisCollider = a->collider;
+            cp.otherCollider = b->collider;
+            tracker.Add(a->collider, a->serial, b->collider, b->serial, false, &cp,
+                        PointVelocity(*a) - PointVelocity(*b));
+        }
+    }
+    for (const SweepHit& h : sweepHits_)
+        tracker.Add(h.mover->collider, h.mover->serial, h.other->collider, h.other->serial, false,
+                    &h.point, h.velocity);
+    sweepHits_.clear();
+    // The step is over: where bodies are now is where the next sweep starts.
+    for (auto& owned : bodies_) {
+        BodyProxy& b = *owned;
+        b.sweepFrom = b.body->getWorldTransform();
+        b.handMoved = b.teleported = b.movedByCall = false;
+        b.steppedOnce = true;
+    }
+}
+
+}  // namespace engine
