@@ -113,16 +113,16 @@ void AdSimSettings::Layer::OverlayOnto(AdBehaviour& b) const {
     if (rewardAmount) b.rewardAmount = *rewardAmount;
 }
 
-Result<AdSimSettings> AdSimSettings::Parse(std::string_view spec) {
+Result<AdSimSettings> AdSimSettings::Parse(std::string_view text) {
     AdSimSettings s;
-    if (auto r = s.Apply(spec); !r) return MakeError(r.error());
+    if (auto r = s.Apply(text); !r) return MakeError(r.error());
     return s;
 }
 
-Result<void> AdSimSettings::Apply(std::string_view spec) {
+Result<void> AdSimSettings::Apply(std::string_view text) {
     // Work on a copy so that a bad item leaves the settings as they were.
     AdSimSettings next = *this;
-    for (std::string_view item : Split(spec, ',')) {
+    for (std::string_view item : Split(text, ',')) {
         item = Trim(item);
         if (item.empty()) continue;
         if (auto r = next.ApplyItem(item); !r) return r;

@@ -6,8 +6,8 @@
 // content/ads.json; docs/ADS.md describes it.
 //
 // Values live in layers: built-in defaults, then a network's own values
-// ("a.fill=0"), then a kind's or placement's ("a.rewarded.fill=1"). A more
-// specific layer wins whatever the order of the items, and a later spec
+// ("a.fill=0"), then a kind's or placement's ("a.rewarded.fill=1"). The
+// narrower layer wins whatever the order of the items, and a later text
 // applied on top replaces single values, not whole layers.
 #include <functional>
 #include <map>
@@ -65,11 +65,11 @@ struct AdBehaviour {
 
 class AdSimSettings {
   public:
-    // Parses a whole spec over the built-in defaults.
-    static Result<AdSimSettings> Parse(std::string_view spec);
-    // Applies a spec over these settings. On an error nothing is changed and
-    // the message is one line naming the bad item.
-    Result<void> Apply(std::string_view spec);
+    // Parses a whole settings text over the built-in defaults.
+    static Result<AdSimSettings> Parse(std::string_view text);
+    // Applies a settings text over these settings. On an error nothing is
+    // changed and the message is one line naming the bad item.
+    Result<void> Apply(std::string_view text);
 
     // The resolved values for a scope: for network A "banner",
     // "interstitial" or "rewarded"; for network B a placement id; "" for the

@@ -66,10 +66,10 @@ Result<AdsConfig> AdsConfig::Load(const std::filesystem::path& file) {
         return bad("networkB.gameId must be six decimal digits");
     if (!flag(*b, "testMode", c.testMode)) return bad("networkB.testMode must be true or false");
 
-    std::string spec;
-    if (j.contains("simulator") && !text(j, "simulator", spec))
+    std::string simulator;
+    if (j.contains("simulator") && !text(j, "simulator", simulator))
         return bad("simulator must be a string");
-    auto sim = AdSimSettings::Parse(spec);
+    auto sim = AdSimSettings::Parse(simulator);
     if (!sim) return bad("simulator: " + sim.error());
     c.simulator = std::move(*sim);
     return c;

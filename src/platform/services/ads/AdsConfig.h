@@ -8,7 +8,7 @@
 //   "networkA": { "bannerId": "...", "interstitialId": "...", "rewardedId": "...",
 //                 "testDeviceId": "<32 uppercase hex digits>", "childDirected": true },
 //   "networkB": { "gameId": "<6 decimal digits>", "testMode": false },
-//   "simulator": "<spec, docs/ADS.md>"
+//   "simulator": "<ad settings, docs/ADS.md>"
 // }
 #include <filesystem>
 #include <string>

@@ -28,7 +28,7 @@ TEST(AdSimSettings, DefaultFillsEveryRequestAfterAShortDelayAndWatchesToTheEnd) 
 
 TEST(AdSimSettings, ItemsSetTheirNetworkKindOrPlacement) {
     struct Case {
-        const char* spec;
+        const char* text;
         Network net;
         const char* scope;
         double fill, delaySeconds;
@@ -50,8 +50,8 @@ TEST(AdSimSettings, ItemsSetTheirNetworkKindOrPlacement) {
         {"b.show=fail,b.delay=0", Network::B, "x", 1, 0, 0, ViewerAction::FailShow, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        auto s = AdSimSettings::Parse(c.spec);
+        SCOPED_TRACE(c.text);
+        auto s = AdSimSettings::Parse(c.text);
         ASSERT_TRUE(s) << s.error();
         const AdBehaviour b = s->Resolve(c.net, c.scope);
         EXPECT_EQ(b.fill, c.fill);
@@ -63,9 +63,9 @@ TEST(AdSimSettings, ItemsSetTheirNetworkKindOrPlacement) {
 }
 
 TEST(AdSimSettings, AKindOrPlacementWinsOverItsNetworkWhateverTheOrder) {
-    for (const char* spec : {"a.fill=0,a.rewarded.fill=1", "a.rewarded.fill=1,a.fill=0"}) {
-        SCOPED_TRACE(spec);
-        auto s = AdSimSettings::Parse(spec);
+    for (const char* text : {"a.fill=0,a.rewarded.fill=1", "a.rewarded.fill=1,a.fill=0"}) {
+        SCOPED_TRACE(text);
+        auto s = AdSimSettings::Parse(text);
         ASSERT_TRUE(s) << s.error();
         EXPECT_EQ(s->Resolve(Network::A, "rewarded").fill, 1);
         EXPECT_EQ(s->Resolve(Network::A, "interstitial").fill, 0);
@@ -73,7 +73,7 @@ TEST(AdSimSettings, AKindOrPlacementWinsOverItsNetworkWhateverTheOrder) {
     }
 }
 
-TEST(AdSimSettings, ASpecAppliedOnTopReplacesSingleValuesAndABadOneChangesNothing) {
+TEST(AdSimSettings, ATextAppliedOnTopReplacesSingleValuesAndABadOneChangesNothing) {
     auto s = AdSimSettings::Parse("a.fill=0,a.length=7,b.init=fail,a.rewarded.reward=gems:5");
     ASSERT_TRUE(s) << s.error();
     ASSERT_TRUE(s->Apply("a.fill=1"));
@@ -90,7 +90,7 @@ TEST(AdSimSettings, ASpecAppliedOnTopReplacesSingleValuesAndABadOneChangesNothin
 
 TEST(AdSimSettings, ABadItemIsAOneLineErrorNamingIt) {
     struct Case {
-        const char* spec;
+        const char* text;
         const char* item;
         const char* why;
     };
@@ -122,8 +122,8 @@ TEST(AdSimSettings, ABadItemIsAOneLineErrorNamingIt) {
         {"a.reward=:3", "a.reward=:3", "<type>:<amount>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        auto s = AdSimSettings::Parse(c.spec);
+        SCOPED_TRACE(c.text);
+        auto s = AdSimSettings::Parse(c.text);
         ASSERT_FALSE(s);
         EXPECT_NE(s.error().find("'" + std::string(c.item) + "'"), std::string::npos) << s.error();
         EXPECT_NE(s.error().find(c.why), std::string::npos) << s.error();

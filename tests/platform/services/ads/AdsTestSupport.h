@@ -1,5 +1,5 @@
 #pragma once
-// A fresh engine per test with the ad simulator configured from a spec,
+// A fresh engine per test with the ad simulator configured from a settings text,
 // and the `ad` trace events seen so far.
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ class AdsHarness {
     AdsHarness(const AdsHarness&) = delete;
     AdsHarness& operator=(const AdsHarness&) = delete;
 
-    void Configure(const std::string& spec) {
-        auto s = engine::ads::AdSimSettings::Parse(spec);
+    void Configure(const std::string& text) {
+        auto s = engine::ads::AdSimSettings::Parse(text);
         ASSERT_TRUE(s) << s.error();
         engine::ads::AdSimulator::Get().Configure(*s);
     }

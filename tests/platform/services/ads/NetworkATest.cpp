@@ -57,9 +57,9 @@ TEST_F(NetworkA, AnInterstitialLoadsShowsAndClosesOffTheMainThreadAtFixedFrames)
             handlerThreads.push_back(std::this_thread::get_id());
         };
     };
-    ad->OnAdLoaded.Subscribe(note(loadedAt));
-    ad->OnAdOpening.Subscribe(note(openedAt));
-    ad->OnAdClosed.Subscribe(note(closedAt));
+    ad->Loaded.Subscribe(note(loadedAt));
+    ad->Opening.Subscribe(note(openedAt));
+    ad->Closed.Subscribe(note(closedAt));
     ad->Load({});
     const int asked = Time::frameCount();
     Frames(9);
@@ -102,12 +102,12 @@ TEST_F(NetworkA, ARewardedAdEndsAsTheViewerChooses) {
         auto ad = netA::RewardedAd::Create("unit/rewarded");
         std::vector<std::string> got;
         int openedAt = -1, closedAt = -1;
-        ad->OnAdOpening.Subscribe([&] { openedAt = Time::frameCount(); });
-        ad->OnUserEarnedReward.Subscribe([&](const netA::Reward& r) {
+        ad->Opening.Subscribe([&] { openedAt = Time::frameCount(); });
+        ad->EarnedReward.Subscribe([&](const netA::Reward& r) {
             got.push_back(r.type + ":" + std::to_string(static_cast<int>(r.amount)));
             handlerThreads.push_back(std::this_thread::get_id());
         });
-        ad->OnAdClosed.Subscribe([&] {
+        ad->Closed.Subscribe([&] {
             got.push_back("closed");
             closedAt = Time::frameCount();
         });
@@ -127,7 +127,7 @@ TEST_F(NetworkA, ARewardedAdEndsAsTheViewerChooses) {
 
 TEST(NetworkAFailures, LoadFailuresAreReportedThroughTheirEvent) {
     struct Case {
-        const char* spec;
+        const char* text;
         bool init;
         const char* unit;
         netA::AdErrorCode error;
@@ -140,22 +140,22 @@ TEST(NetworkAFailures, LoadFailuresAreReportedThroughTheirEvent) {
         {"a.fill=1,a.interstitial.fill=0", true, "unit/i", netA::AdErrorCode::NoFill},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         adstest::AdsHarness h;  // an uninitialised network for each case
-        h.Configure(c.spec);
+        h.Configure(c.text);
         bool ready = false, reported = false;
         if (c.init)
             netA::Initialize([&](const netA::InitStatus& s) { ready = s.ready, reported = true; });
         h.Frames(60);
         EXPECT_EQ(reported, c.init);
-        EXPECT_EQ(ready, c.init && std::string(c.spec) != "a.init=fail");
+        EXPECT_EQ(ready, c.init && std::string(c.text) != "a.init=fail");
         EXPECT_EQ(netA::IsInitialized(), ready);
 
         auto ad = netA::Interstitial::Create(c.unit);
         std::vector<netA::AdErrorCode> errors;
         bool loaded = false;
-        ad->OnAdLoaded.Subscribe([&] { loaded = true; });
-        ad->OnAdFailedToLoad.Subscribe([&](const netA::AdError& e) {
+        ad->Loaded.Subscribe([&] { loaded = true; });
+        ad->FailedToLoad.Subscribe([&](const netA::AdError& e) {
             errors.push_back(e.code);
             EXPECT_FALSE(e.message.empty());
         });
@@ -174,10 +174,10 @@ TEST_F(NetworkA, FailedShowsAreReportedAndDoNotLeaveTheCallerWaiting) {
     Ready();
     auto rewarded = netA::RewardedAd::Create("unit/r");
     std::vector<std::string> got;
-    rewarded->OnAdFailedToShow.Subscribe(
+    rewarded->FailedToShow.Subscribe(
         [&](const netA::AdError& e) { got.push_back(std::string(netA::ToString(e.code))); });
-    rewarded->OnAdOpening.Subscribe([&] { got.push_back("opening"); });
-    rewarded->OnAdClosed.Subscribe([&] { got.push_back("closed"); });
+    rewarded->Opening.Subscribe([&] { got.push_back("opening"); });
+    rewarded->Closed.Subscribe([&] { got.push_back("closed"); });
     rewarded->Show();  // nothing loaded yet
     Frames(1);
     rewarded->Load({});
@@ -189,8 +189,8 @@ TEST_F(NetworkA, FailedShowsAreReportedAndDoNotLeaveTheCallerWaiting) {
 
     auto interstitial = netA::Interstitial::Create("unit/i");
     int closed = 0, opened = 0;
-    interstitial->OnAdOpening.Subscribe([&] { ++opened; });
-    interstitial->OnAdClosed.Subscribe([&] { ++closed; });
+    interstitial->Opening.Subscribe([&] { ++opened; });
+    interstitial->Closed.Subscribe([&] { ++closed; });
     interstitial->Load({});
     Frames(1);
     interstitial->Show();
@@ -204,8 +204,8 @@ TEST_F(NetworkA, FillIsACounterThatRepeatsFromRunToRun) {
     Ready();
     auto ad = netA::Interstitial::Create("unit/i");
     std::string pattern;
-    ad->OnAdLoaded.Subscribe([&] { pattern += 'y'; });
-    ad->OnAdFailedToLoad.Subscribe([&](const netA::AdError&) { pattern += 'n'; });
+    ad->Loaded.Subscribe([&] { pattern += 'y'; });
+    ad->FailedToLoad.Subscribe([&](const netA::AdError&) { pattern += 'n'; });
     for (int i = 0; i < 6; ++i) {
         ad->Load({});
         Frames(1);
@@ -222,8 +222,8 @@ TEST_F(NetworkA, AHandlerMayReplaceTheAdThatIsReportingToIt) {
     std::function<void()> request = [&] {
         if (current) current->Destroy();
         current = netA::Interstitial::Create("unit/i");
-        current->OnAdLoaded.Subscribe([&] { ++loads; });
-        current->OnAdClosed.Subscribe([&] {
+        current->Loaded.Subscribe([&] { ++loads; });
+        current->Closed.Subscribe([&] {
             ++closes;
             request();  // releases the object whose event is being delivered
         });
@@ -248,18 +248,18 @@ TEST_F(NetworkA, DestroyedReleasedOrReloadedAdsReportNothingStale) {
     int events = 0;
     auto count = [&] { ++events; };
     auto destroyed = netA::Interstitial::Create("unit/i");
-    destroyed->OnAdLoaded.Subscribe(count);
+    destroyed->Loaded.Subscribe(count);
     destroyed->Load({});
     destroyed->Destroy();
     destroyed->Load({});  // ignored once destroyed
 
     auto released = netA::RewardedAd::Create("unit/r");
-    released->OnAdLoaded.Subscribe(count);
+    released->Loaded.Subscribe(count);
     released->Load({});
     released.reset();
 
     auto reloaded = netA::Interstitial::Create("unit/i2");
-    reloaded->OnAdLoaded.Subscribe(count);
+    reloaded->Loaded.Subscribe(count);
     reloaded->Load({});
     Frames(2);
     reloaded->Load({});  // the first answer is dropped
@@ -276,8 +276,8 @@ TEST_F(NetworkA, ABannerAppearsOnceLoadedUnlessHidden) {
     auto bottom =
         netA::Banner::Create("unit/b", netA::BannerSize::Standard, netA::BannerPosition::Bottom);
     int loaded = 0;
-    top->OnAdLoaded.Subscribe([&] { ++loaded; });
-    bottom->OnAdLoaded.Subscribe([&] { ++loaded; });
+    top->Loaded.Subscribe([&] { ++loaded; });
+    bottom->Loaded.Subscribe([&] { ++loaded; });
     top->Load({});
     bottom->Load({});
     bottom->Hide();

@@ -23,33 +23,33 @@ struct Recorder final : netB::InitializationListener, netB::LoadListener, netB::
         log.push_back(std::to_string(Time::frameCount()) + " " + what);
         threads.push_back(std::this_thread::get_id());
     }
-    void OnInitializationComplete() override { Note("init complete"); }
-    void OnInitializationFailed(netB::InitializationError e, const std::string& message) override {
+    void OnInitialized() override { Note("init complete"); }
+    void OnInitFailed(netB::InitializationError e, const std::string& message) override {
         EXPECT_FALSE(message.empty());
         Note("init failed " + std::string(netB::ToString(e)));
     }
-    void OnAdLoaded(const std::string& p) override { Note("loaded " + p); }
-    void OnAdFailedToLoad(const std::string& p, netB::LoadError e,
-                          const std::string& message) override {
+    void OnLoaded(const std::string& p) override { Note("loaded " + p); }
+    void OnLoadFailed(const std::string& p, netB::LoadError e,
+                      const std::string& message) override {
         EXPECT_FALSE(message.empty());
         Note("load failed " + p + " " + std::string(netB::ToString(e)));
     }
-    void OnShowFailure(const std::string& p, netB::ShowError e,
-                       const std::string& message) override {
+    void OnShowFailed(const std::string& p, netB::ShowError e,
+                      const std::string& message) override {
         EXPECT_FALSE(message.empty());
         Note("show failed " + p + " " + std::string(netB::ToString(e)));
     }
-    void OnShowStart(const std::string& p) override { Note("start " + p); }
-    void OnShowClick(const std::string& p) override { Note("click " + p); }
-    void OnShowComplete(const std::string& p, netB::ShowCompletionState s) override {
+    void OnShowStarted(const std::string& p) override { Note("start " + p); }
+    void OnShowClicked(const std::string& p) override { Note("click " + p); }
+    void OnShowEnded(const std::string& p, netB::ShowResult s) override {
         Note("complete " + p + " " + std::string(netB::ToString(s)));
     }
 };
 
 struct NetworkB : AdsFixture {
     Recorder r;
-    void ReadyWith(const std::string& spec) {
-        Configure(spec);
+    void ReadyWith(const std::string& text) {
+        Configure(text);
         netB::Initialize("123456", false, &r);
         Frames(30);
         ASSERT_TRUE(netB::IsInitialized());
@@ -98,7 +98,7 @@ TEST_F(NetworkB, TheViewerDecidesTheCompletionStatePerPlacement) {
 
 TEST(NetworkBFailures, FailuresReachTheListener) {
     struct Case {
-        const char* spec;
+        const char* text;
         const char* gameId;
         bool load, loadBeforeInit, showTwice;
         std::vector<std::string> expected;  // callbacks, without frames
@@ -136,13 +136,12 @@ TEST(NetworkBFailures, FailuresReachTheListener) {
          true,
          false,
          true,
-         {"init complete", "loaded p", "show failed p video_player_error",
-          "show failed p not_ready"}},
+         {"init complete", "loaded p", "show failed p playback_failed", "show failed p not_ready"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.spec) + " " + c.gameId);
+        SCOPED_TRACE(std::string(c.text) + " " + c.gameId);
         adstest::AdsHarness h;
-        h.Configure(std::string("b.delay=2f,b.length=0,") + c.spec);
+        h.Configure(std::string("b.delay=2f,b.length=0,") + c.text);
         Recorder r;
         if (c.loadBeforeInit) netB::Load("p", &r);
         netB::Initialize(c.gameId, true, &r);
@@ -171,12 +170,10 @@ TEST_F(NetworkB, AListenerDestroyedBeforeItsCallbackIsNotCalled) {
     // Destroyed by its own start callback: the completion still happens, uncalled.
     struct SelfDestroying final : netB::ShowListener {
         std::unique_ptr<SelfDestroying>* owner = nullptr;
-        void OnShowFailure(const std::string&, netB::ShowError, const std::string&) override {}
-        void OnShowStart(const std::string&) override { owner->reset(); }
-        void OnShowClick(const std::string&) override {}
-        void OnShowComplete(const std::string&, netB::ShowCompletionState) override {
-            ADD_FAILURE();
-        }
+        void OnShowFailed(const std::string&, netB::ShowError, const std::string&) override {}
+        void OnShowStarted(const std::string&) override { owner->reset(); }
+        void OnShowClicked(const std::string&) override {}
+        void OnShowEnded(const std::string&, netB::ShowResult) override { ADD_FAILURE(); }
     };
     auto self = std::make_unique<SelfDestroying>();
     self->owner = &self;

@@ -53,11 +53,11 @@ void AdObject::Load(const Request& request) {
         if (ad.loadTicket_ != ticket) return;
         if (error) {
             ad.TraceCall("failed_to_load", {{"error", ToString(error->code)}});
-            ad.OnAdFailedToLoad.Raise(*error);
+            ad.FailedToLoad.Raise(*error);
         } else {
             ad.loaded_ = true;
             ad.TraceCall("loaded");
-            ad.OnAdLoaded.Raise();
+            ad.Loaded.Raise();
         }
     });
 }

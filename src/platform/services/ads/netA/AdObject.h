@@ -32,7 +32,7 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     // "banner", "interstitial" or "rewarded".
     std::string_view kind() const { return kind_; }
 
-    // Asks for an ad; the answer is OnAdLoaded or OnAdFailedToLoad after the
+    // Asks for an ad; the answer is Loaded or FailedToLoad after the
     // kind's delay (failures that need no network, such as an empty unit id
     // or an uninitialised network, at the next frame). A new load drops the
     // answer of one still under way and any ad loaded but not shown.
@@ -44,8 +44,8 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     void Destroy();
     bool destroyed() const { return destroyed_; }
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<const AdError&> OnAdFailedToLoad;
+    AdEvent<> Loaded;
+    AdEvent<const AdError&> FailedToLoad;
 
   protected:
     AdObject(std::string_view kind, std::string unitId);

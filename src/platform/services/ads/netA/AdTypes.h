@@ -18,7 +18,7 @@ inline constexpr std::string_view kEmulatorDevice = "EMULATOR";
 
 // Applies to every later request.
 struct RequestConfiguration {
-    std::optional<bool> tagForChildDirectedTreatment;
+    std::optional<bool> childDirected;  // treat requests as directed at children
     std::vector<std::string> testDeviceIds;
 };
 

@@ -19,7 +19,7 @@ void Interstitial::Show() {
         Later<Interstitial>(AdDelay{}, [](Interstitial& ad) {
             ad.TraceCall("failed_to_show", {{"error", ToString(AdErrorCode::Internal)}});
             ad.TraceCall("closed");
-            ad.OnAdClosed.Raise();
+            ad.Closed.Raise();
         });
         return;
     }
@@ -27,10 +27,10 @@ void Interstitial::Show() {
         // The viewer's time starts when the ad is on screen.
         ad.Later<Interstitial>(AdDelay{closeAfter, 0}, [](Interstitial& shown) {
             shown.TraceCall("closed");
-            shown.OnAdClosed.Raise();
+            shown.Closed.Raise();
         });
         ad.TraceCall("opening");
-        ad.OnAdOpening.Raise();
+        ad.Opening.Raise();
     });
 }
 

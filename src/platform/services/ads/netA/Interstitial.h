@@ -13,15 +13,15 @@ class Interstitial final : public AdObject {
   public:
     static std::shared_ptr<Interstitial> Create(std::string unitId);
 
-    // Shows the loaded ad: OnAdOpening at the next frame, OnAdClosed when the
+    // Shows the loaded ad: Opening at the next frame, Closed when the
     // viewer leaves it (the kind's length after the opening when watched). The ad is used
     // up at once: IsLoaded is false from the call on. Without a loaded ad
     // nothing happens. An ad that fails to show closes at the next frame
     // without opening, so a caller waiting for the close is not left hanging.
     void Show();
 
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
+    AdEvent<> Opening;
+    AdEvent<> Closed;
 
   private:
     explicit Interstitial(std::string unitId);

@@ -42,7 +42,7 @@ bool IsInitialized() {
 
 void SetRequestConfiguration(RequestConfiguration configuration) {
     TraceAd(Network::A, "configure",
-            {{"child_directed", configuration.tagForChildDirectedTreatment.value_or(false)},
+            {{"child_directed", configuration.childDirected.value_or(false)},
              {"test_devices", configuration.testDeviceIds.size()}});
     NetworkAState& s = State();
     std::lock_guard lock(s.mutex);

@@ -13,7 +13,7 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string unitId) {
 void RewardedAd::FailShow(AdError error) {
     Later<RewardedAd>(AdDelay{}, [error = std::move(error)](RewardedAd& ad) {
         ad.TraceCall("failed_to_show", {{"error", ToString(error.code)}});
-        ad.OnAdFailedToShow.Raise(error);
+        ad.FailedToShow.Raise(error);
     });
 }
 
@@ -24,12 +24,12 @@ void RewardedAd::ScheduleEnd(const ShowOutcome& outcome, const Reward& reward) {
         // cancels the close: a destroyed ad reports nothing more.
         Later<RewardedAd>(end, [reward](RewardedAd& ad) {
             ad.TraceCall("earned_reward", {{"type", reward.type}, {"amount", reward.amount}});
-            ad.OnUserEarnedReward.Raise(reward);
+            ad.EarnedReward.Raise(reward);
         });
     }
     Later<RewardedAd>(end, [](RewardedAd& ad) {
         ad.TraceCall("closed");
-        ad.OnAdClosed.Raise();
+        ad.Closed.Raise();
     });
 }
 
@@ -48,7 +48,7 @@ void RewardedAd::Show() {
                           // The viewer's time starts when the ad is on screen.
                           ad.ScheduleEnd(outcome, reward);
                           ad.TraceCall("opening");
-                          ad.OnAdOpening.Raise();
+                          ad.Opening.Raise();
                       });
 }
 

@@ -12,18 +12,18 @@ class RewardedAd final : public AdObject {
   public:
     static std::shared_ptr<RewardedAd> Create(std::string unitId);
 
-    // Shows the loaded ad: OnAdOpening at the next frame; when the viewer
+    // Shows the loaded ad: Opening at the next frame; when the viewer
     // leaves it (the kind's length after the opening when watched),
-    // OnUserEarnedReward (only if watched to the end) and then OnAdClosed,
+    // EarnedReward (only if watched to the end) and then Closed,
     // in the same frame. The ad is used up at once: IsLoaded is
     // false from the call on. Without a loaded ad, or when the show fails,
-    // OnAdFailedToShow comes at the next frame and nothing else.
+    // FailedToShow comes at the next frame and nothing else.
     void Show();
 
-    AdEvent<> OnAdOpening;
-    AdEvent<const AdError&> OnAdFailedToShow;
-    AdEvent<const Reward&> OnUserEarnedReward;
-    AdEvent<> OnAdClosed;
+    AdEvent<> Opening;
+    AdEvent<const AdError&> FailedToShow;
+    AdEvent<const Reward&> EarnedReward;
+    AdEvent<> Closed;
 
   private:
     explicit RewardedAd(std::string unitId);

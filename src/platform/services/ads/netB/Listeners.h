@@ -14,13 +14,13 @@ namespace engine::ads::netB {
 
 enum class InitializationError { Internal, InvalidArgument };
 enum class LoadError { NotInitialized, NoFill, InvalidArgument, Internal };
-enum class ShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, Internal };
-enum class ShowCompletionState { Skipped, Completed, Unknown };
+enum class ShowError { NotInitialized, NotReady, PlaybackFailed, InvalidArgument, Internal };
+enum class ShowResult { Skipped, Completed, Unknown };
 
 std::string_view ToString(InitializationError e);
 std::string_view ToString(LoadError e);
 std::string_view ToString(ShowError e);
-std::string_view ToString(ShowCompletionState s);
+std::string_view ToString(ShowResult s);
 
 // Lets the network tell whether a listener still exists. Each listener
 // object has its own mark, copies included.
@@ -39,24 +39,28 @@ class ListenerLifetime {
 
 class InitializationListener : public ListenerLifetime {
   public:
-    virtual void OnInitializationComplete() = 0;
-    virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
+    // Initialisation complete / failed.
+    virtual void OnInitialized() = 0;
+    virtual void OnInitFailed(InitializationError error, const std::string& message) = 0;
 };
 
 class LoadListener : public ListenerLifetime {
   public:
-    virtual void OnAdLoaded(const std::string& placementId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error,
-                                  const std::string& message) = 0;
+    // The placement loaded / failed to load.
+    virtual void OnLoaded(const std::string& placementId) = 0;
+    virtual void OnLoadFailed(const std::string& placementId, LoadError error,
+                              const std::string& message) = 0;
 };
 
 class ShowListener : public ListenerLifetime {
   public:
-    virtual void OnShowFailure(const std::string& placementId, ShowError error,
-                               const std::string& message) = 0;
-    virtual void OnShowStart(const std::string& placementId) = 0;
-    virtual void OnShowClick(const std::string& placementId) = 0;
-    virtual void OnShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
+    // A show failed: nothing was shown and nothing else follows.
+    virtual void OnShowFailed(const std::string& placementId, ShowError error,
+                              const std::string& message) = 0;
+    virtual void OnShowStarted(const std::string& placementId) = 0;
+    virtual void OnShowClicked(const std::string& placementId) = 0;
+    // The show is complete: completed (watched to the end), skipped or unknown.
+    virtual void OnShowEnded(const std::string& placementId, ShowResult result) = 0;
 };
 
 }  // namespace engine::ads::netB

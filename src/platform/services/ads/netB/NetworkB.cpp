@@ -65,8 +65,8 @@ std::string_view ToString(ShowError e) {
             return "not_initialized";
         case ShowError::NotReady:
             return "not_ready";
-        case ShowError::VideoPlayerError:
-            return "video_player_error";
+        case ShowError::PlaybackFailed:
+            return "playback_failed";
         case ShowError::InvalidArgument:
             return "invalid_argument";
         case ShowError::Internal:
@@ -75,13 +75,13 @@ std::string_view ToString(ShowError e) {
     return "internal";
 }
 
-std::string_view ToString(ShowCompletionState s) {
+std::string_view ToString(ShowResult s) {
     switch (s) {
-        case ShowCompletionState::Skipped:
+        case ShowResult::Skipped:
             return "skipped";
-        case ShowCompletionState::Completed:
+        case ShowResult::Completed:
             return "completed";
-        case ShowCompletionState::Unknown:
+        case ShowResult::Unknown:
             return "unknown";
     }
     return "unknown";
@@ -106,10 +106,10 @@ void Initialize(std::string gameId, bool testMode, InitializationListener* liste
         State().init = error ? InitState::Failed : InitState::Ready;
         if (error) {
             TraceAd(Network::B, "init_failed", {{"error", ToString(error->first)}});
-            if (l) l->OnInitializationFailed(error->first, error->second);
+            if (l) l->OnInitFailed(error->first, error->second);
         } else {
             TraceAd(Network::B, "initialized");
-            if (l) l->OnInitializationComplete();
+            if (l) l->OnInitialized();
         }
     });
 }
@@ -139,11 +139,11 @@ void Load(std::string placementId, LoadListener* listener) {
         if (error) {
             TraceAd(Network::B, "failed_to_load",
                     {{"placement", id}, {"error", ToString(error->first)}});
-            if (l) l->OnAdFailedToLoad(id, error->first, error->second);
+            if (l) l->OnLoadFailed(id, error->first, error->second);
         } else {
             State().loaded.insert(id);
             TraceAd(Network::B, "loaded", {{"placement", id}});
-            if (l) l->OnAdLoaded(id);
+            if (l) l->OnLoaded(id);
         }
     });
 }
@@ -162,7 +162,7 @@ void Show(std::string placementId, ShowListener* listener) {
     else if (!state.loaded.contains(placementId))
         error.emplace(ShowError::NotReady, "the placement has no ad loaded");
     else if (outcome.failed)
-        error.emplace(ShowError::VideoPlayerError, "the video could not be played (simulated)");
+        error.emplace(ShowError::PlaybackFailed, "the video could not be played (simulated)");
     state.loaded.erase(placementId);
 
     const std::string id = placementId;
@@ -170,27 +170,27 @@ void Show(std::string placementId, ShowListener* listener) {
         Later<ShowListener>({}, listener, [id, error](ShowListener* l) {
             TraceAd(Network::B, "failed_to_show",
                     {{"placement", id}, {"error", ToString(error->first)}});
-            if (l) l->OnShowFailure(id, error->first, error->second);
+            if (l) l->OnShowFailed(id, error->first, error->second);
         });
         return;
     }
-    const ShowCompletionState result = outcome.watched   ? ShowCompletionState::Completed
-                                       : outcome.skipped ? ShowCompletionState::Skipped
-                                                         : ShowCompletionState::Unknown;
+    const ShowResult result = outcome.watched   ? ShowResult::Completed
+                              : outcome.skipped ? ShowResult::Skipped
+                                                : ShowResult::Unknown;
     Later<ShowListener>(
         {}, listener, [id, result, closeAfter = outcome.closeAfter](ShowListener* l) {
             // The viewer's time starts when the video is on screen.
             Later<ShowListener>({closeAfter, 0}, l, [id, result](ShowListener* shown) {
                 TraceAd(Network::B, "complete", {{"placement", id}, {"result", ToString(result)}});
-                if (shown) shown->OnShowComplete(id, result);
+                if (shown) shown->OnShowEnded(id, result);
             });
             TraceAd(Network::B, "started", {{"placement", id}});
-            if (l) l->OnShowStart(id);
+            if (l) l->OnShowStarted(id);
         });
     if (b.click) {
         Later<ShowListener>({}, listener, [id](ShowListener* l) {
             TraceAd(Network::B, "clicked", {{"placement", id}});
-            if (l) l->OnShowClick(id);
+            if (l) l->OnShowClicked(id);
         });
     }
 }

@@ -19,18 +19,18 @@ namespace engine::ads::netB {
 void Initialize(std::string gameId, bool testMode, InitializationListener* listener);
 bool IsInitialized();
 
-// Asks for an ad for `placementId`; OnAdLoaded or OnAdFailedToLoad follows
+// Asks for an ad for `placementId`; OnLoaded or OnLoadFailed follows
 // after the placement's delay (at the next frame when the network has not
 // finished initialising or the id is empty).
 void Load(std::string placementId, LoadListener* listener);
 // The placement has an ad loaded and not yet shown.
 bool IsReady(std::string_view placementId);
 
-// Shows the placement's loaded ad: OnShowStart at the next frame (with
-// OnShowClick after it when the viewer clicks), then OnShowComplete when the
+// Shows the placement's loaded ad: OnShowStarted at the next frame (with
+// OnShowClicked after it when the viewer clicks), then OnShowEnded when the
 // viewer leaves it: completed when watched to the end, skipped when skipped,
 // unknown when closed early. Without a loaded ad, before initialisation, or
-// when the show fails, OnShowFailure comes at the next frame instead.
+// when the show fails, OnShowFailed comes at the next frame instead.
 void Show(std::string placementId, ShowListener* listener);
 
 }  // namespace engine::ads::netB
