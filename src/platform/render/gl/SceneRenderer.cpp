@@ -302,6 +302,7 @@ void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lightin
     for (const DrawBatch& b : batches_) {
         if (!b.mesh->uploaded()) continue;
         SetBlend(b.blend);
+        lit_->Set("u_additive", b.blend == BlendMode::Additive ? 1 : 0);
         (b.texture ? b.texture : white_.get())->Bind(0);
         DrawMeshBatch(b);
         ++(b.blend == BlendMode::Opaque ? stats_.opaqueDrawCalls : stats_.transparentDrawCalls);
@@ -346,6 +347,7 @@ void SceneRenderer::BillboardPass(const DrawList& list, const SceneView& view,
         PointAttribute(4, 4, kBillboardInstanceFloats, base + 4);
         PointAttribute(5, 4, kBillboardInstanceFloats, base + 8);
         SetBlend(b.blend);
+        billboard_->Set("u_additive", b.blend == BlendMode::Additive ? 1 : 0);
         (b.texture ? b.texture : dot_.get())->Bind(0);
         auto count = static_cast<GLsizei>(b.count);
         glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr, count);
@@ -374,6 +376,7 @@ void SceneRenderer::LinePass(const DrawList& list, const SceneView& view,
         SetLightingUniforms(*ribbon_, view, lighting);
         glDisable(GL_CULL_FACE);
         SetBlend(mode);
+        ribbon_->Set("u_additive", mode == BlendMode::Additive ? 1 : 0);
         glBindVertexArray(ribbonVao_);
         glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
         glBufferData(GL_ARRAY_BUFFER,

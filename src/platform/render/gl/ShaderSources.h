@@ -38,10 +38,11 @@ inline constexpr const char* kFogFunction = R"(
 uniform vec3 u_eye;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;  // start, end; end <= start switches fog off
+uniform int u_additive;   // glows fade into the fog instead of taking its colour
 vec3 ApplyFog(vec3 rgb, vec3 world) {
     if (u_fogRange.y <= u_fogRange.x) return rgb;
     float f = clamp((distance(world, u_eye) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
-    return mix(rgb, u_fogColor, f);
+    return u_additive != 0 ? rgb * (1.0 - f) : mix(rgb, u_fogColor, f);
 }
 )";
 

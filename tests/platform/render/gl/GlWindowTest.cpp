@@ -33,7 +33,11 @@ class GlWindow : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        // A display that cannot be reached counts as none (a stale DISPLAY);
+        // a reachable one without a GL context is a failure worth seeing.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         auto w = Window::Create({.title = "Holdout render test", .vsync = false});
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own share
         if (!w) {
             failure_ = new std::string(w.error());
             return;
