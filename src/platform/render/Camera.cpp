@@ -11,8 +11,9 @@
 namespace engine {
 
 Camera* Camera::main() {
-    // Usually one object carries the tag; a second tagged object (a camera
-    // being swapped in) falls back to its siblings in tag order.
+    if (GameObject* first = GameObject::FindWithTag("MainCamera"))
+        if (Camera* c = first->GetComponent<Camera>(); c && c->enabled()) return c;
+    // A second tagged object (a camera being swapped in) may hold it.
     std::vector<GameObject*> tagged;
     GameObject::FindGameObjectsWithTag("MainCamera", tagged);
     for (GameObject* o : tagged)

@@ -7,6 +7,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Cone, "Cone"},   {PrimitiveMesh::Plane, "Plane"}};
 };
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public ColorTarget {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     bool castShadows = true;
@@ -35,9 +36,11 @@ public:
     Material& material();
     bool hasOwnMaterial() const { return ownMaterial_; }
 
-    // Shortcuts for content and tweens: the own material's colour.
+    // The material's main colour; setting it (a colour tween on the
+    // renderer: the skin flash) touches this renderer's own material only.
     Color color() const { return material_ ? material_->color() : Color::White(); }
-    void SetColor(const Color& c) { material().SetColor(c); }
+    Color GetColor() const override { return color(); }
+    void SetColor(const Color& c) override { material().SetColor(c); }
 
 private:
     std::shared_ptr<Material> material_;

@@ -6,19 +6,21 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/math/Math.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace engine {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public ColorTarget {
 public:
     std::string atlas;
     std::string sprite;
     Vector2 size{1, 1};
     int sortingOrder = 0;
 
-    // Tweens read and write the colour.
+    // Colour tweens drive it directly.
     const Color& color() const { return color_; }
-    void SetColor(const Color& c) { color_ = c; }
+    Color GetColor() const override { return color_; }
+    void SetColor(const Color& c) override { color_ = c; }
 
 private:
     Color color_ = Color::White();

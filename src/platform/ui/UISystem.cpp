@@ -69,11 +69,23 @@ void UISystem::ApplyAnchors(const UIRoot& root) {
 }
 
 void UISystem::CollectDrawList(std::vector<UIWidget*>& out) const {
-    out = widgets_;
-    std::stable_sort(out.begin(), out.end(), [](const UIWidget* a, const UIWidget* b) {
-        int pa = a->panelDepth(), pb = b->panelDepth();
-        return pa != pb ? pa < pb : a->depth < b->depth;
+    // The panel depth walks up the hierarchy: once per widget, not per comparison.
+    struct Keyed {
+        int panel, depth;
+        std::size_t order;
+        UIWidget* widget;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(widgets_.size());
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        keyed.push_back({widgets_[i]->panelDepth(), widgets_[i]->depth, i, widgets_[i]});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.panel != b.panel) return a.panel < b.panel;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
     });
+    out.clear();
+    for (const Keyed& k : keyed) out.push_back(k.widget);
 }
 
 UIWidget* UISystem::HitTest(const Vector2& screen) const {

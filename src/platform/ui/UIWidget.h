@@ -11,6 +11,7 @@
 #include "platform/assets/FieldCodec.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ struct UIRect {
 // bottom-left corner).
 Vector2 PivotFraction(UIPivot pivot);
 
-class UIWidget : public Behaviour {
+class UIWidget : public Behaviour, public ColorTarget {
 public:
     float width = 100;
     float height = 100;
@@ -63,9 +64,10 @@ public:
     // UI units from the anchor point.
     Vector2 anchorOffset{0, 0};
 
-    // Tweens read and write the colour.
+    // Colour tweens drive it directly (the widget is their target and owner).
     const Color& color() const { return color_; }
-    void SetColor(const Color& c) { color_ = c; }
+    Color GetColor() const override { return color_; }
+    void SetColor(const Color& c) override { color_ = c; }
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { color_.a = a; }
 

@@ -28,6 +28,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/tween/Tweens.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -102,6 +103,13 @@ TEST_F(RenderDataTest, ARendererGetsItsOwnMaterialOnlyWhenItAsksForIt) {
     EXPECT_EQ(shared->color(), Color(0.2f, 0.8f, 0.2f));
     Material* own = &rb->material();
     EXPECT_EQ(&rb->material(), own) << "asked again, the same instance";
+
+    // The skin flash: a colour tween on one renderer.
+    Tweens::ColorTo(*ra, Color::White(), {.duration = 0.1f, .ease = Ease::Linear});
+    Frames(7);
+    EXPECT_EQ(ra->color(), Color::White());
+    EXPECT_EQ(shared->color(), Color(0.2f, 0.8f, 0.2f)) << "the template's material is untouched";
+    EXPECT_EQ(rb->color(), Color::Red());
 
     dir.WritePng("resources/Gun.png", 1, 1);
     rb->material().SetMainTexture(*engine.resources().Load<Texture>("Gun"));
