@@ -44,6 +44,9 @@ public:
     }
 
     explicit Resources(const ContentRoots& roots) : roots_(roots) {}
+    ~Resources() { Clear(); }
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
 
     template <class T>
     Result<std::shared_ptr<T>> Load(std::string_view path) {

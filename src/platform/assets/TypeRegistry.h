@@ -208,6 +208,21 @@ public:
         });
     }
 
+    template <class C, class R, class P>
+    TypeBuilder& method(const char* name, R (C::*fn)(P) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        using PK = detail::ParamKind<std::remove_cvref_t<P>>;
+        return add(name, PK::kind, [fn](Component& c, const Arg& a) -> Arg {
+            const auto& v = std::get<typename PK::Stored>(a);
+            if constexpr (std::is_void_v<R>) {
+                (static_cast<const T&>(c).*fn)(v);
+                return Arg{};
+            } else {
+                return detail::ToArg((static_cast<const T&>(c).*fn)(v));
+            }
+        });
+    }
+
 private:
     TypeBuilder& add(const char* name, ArgKind kind, std::function<Arg(Component&, const Arg&)> call) {
         info_.methods.push_back(MethodInfo{name, kind, std::move(call)});

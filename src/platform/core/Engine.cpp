@@ -65,16 +65,36 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 }
 
 int Engine::AddHook(HookPhase phase, int order, std::function<void()> fn) {
-    auto& list = hooks_[static_cast<int>(phase)];
     int id = nextHookId_++;
     Hook h{id, order, std::move(fn)};
-    auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& x) { return o < x.order; });
-    list.insert(pos, std::move(h));
+    // A hook added while hooks run (a subsystem made on first use from a
+    // callback) starts with the next pass, so the running list never moves.
+    if (hooksRunning_ > 0) {
+        addedHooks_.emplace_back(phase, std::move(h));
+        return id;
+    }
+    InsertHook(phase, std::move(h));
     return id;
 }
 
+void Engine::InsertHook(HookPhase phase, Hook h) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    auto pos = std::upper_bound(list.begin(), list.end(), h.order, [](int o, const Hook& x) { return o < x.order; });
+    list.insert(pos, std::move(h));
+}
+
 void Engine::RemoveHook(int id) {
-    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(addedHooks_, [id](const auto& p) { return p.second.id == id; });
+    for (auto& list : hooks_)
+        for (Hook& h : list)
+            if (h.id == id) h.removed = true;
+    if (hooksRunning_ == 0) PruneHooks();
+}
+
+void Engine::PruneHooks() {
+    for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
+    for (auto& [phase, h] : addedHooks_) InsertHook(phase, std::move(h));
+    addedHooks_.clear();
 }
 
 int Engine::AddActiveListener(std::function<void(GameObject&)> fn) {
@@ -89,7 +109,17 @@ void Engine::RemoveActiveListener(int id) {
 
 void Engine::RunHooks(HookPhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
-    for (std::size_t i = 0; i < list.size(); ++i) list[i].fn();
+    ++hooksRunning_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed) list[i].fn();
+    if (--hooksRunning_ == 0 && (!addedHooks_.empty() || HasRemovedHooks())) PruneHooks();
+}
+
+bool Engine::HasRemovedHooks() const {
+    for (auto& list : hooks_)
+        for (const Hook& h : list)
+            if (h.removed) return true;
+    return false;
 }
 
 void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {

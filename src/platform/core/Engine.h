@@ -117,8 +117,14 @@ private:
         int id;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
+    void InsertHook(HookPhase phase, Hook h);
+    void PruneHooks();
+    bool HasRemovedHooks() const;
     std::vector<Hook> hooks_[4];
+    std::vector<std::pair<HookPhase, Hook>> addedHooks_;
+    int hooksRunning_ = 0;
     std::vector<std::pair<int, std::function<void(GameObject&)>>> activeListeners_;
 
     struct StringHash {

@@ -1,5 +1,5 @@
-// Core faults found while building the animation system; they live here
-// until the engine core takes them over. Disabled while they fail.
+// Frame hooks added while hooks run: subsystems add theirs on first use,
+// which may be from inside another hook of the same phase.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,12 +10,9 @@ using namespace engine;
 
 namespace {
 
-// The animation and audio systems add their frame hook when first used,
-// which may be from inside another hook of the same phase (a tween's
-// completion callback activating an animated object). Adding a hook then
-// inserts into the list being run: the running hook's function may be moved
-// away under it, and hooks ordered after the insertion point run twice.
-TEST(CoreHookTest, DISABLED_AHookAddedDuringItsPhaseRunsTheOthersOnceEach) {
+// A tween's completion callback activating the first animated object adds
+// the animation hook mid-pass; the others must still run once each.
+TEST(HookTest, AHookAddedDuringItsPhaseRunsTheOthersOnceEach) {
     Engine engine;
     std::vector<int> ran;
     bool added = false;
@@ -33,10 +30,9 @@ TEST(CoreHookTest, DISABLED_AHookAddedDuringItsPhaseRunsTheOthersOnceEach) {
     EXPECT_EQ(ran.size(), 17u);
 }
 
-// The same with a hook whose function is small enough to live inside the
-// hook list itself: growing the list frees it while it runs (shown by the
-// address sanitizer as a use after free).
-TEST(CoreHookTest, DISABLED_AHookMayAddHooksToItsOwnPhase) {
+// A running hook's own function must survive the list growing under it
+// (the address sanitizer shows a use after free otherwise).
+TEST(HookTest, AHookMayAddHooksToItsOwnPhase) {
     struct Adder {
         Engine* engine;
         int added = 0;
