@@ -17,11 +17,14 @@ Vector2 Stick::value() const {
 
 bool Stick::engaged() const {
     if (!engaged_ || !live()) return false;
-    if (const TouchStick* c = system_->GoverningStick(side_)) return glm::length(raw_) >= c->engageThreshold;
+    if (const TouchStick* c = system_->GoverningStick(side_))
+        return glm::length(raw_) >= c->engageThreshold;
     return true;
 }
 
-bool Stick::live() const { return system_->controlsEnabled() && system_->stickEnabled(side_); }
+bool Stick::live() const {
+    return system_->controlsEnabled() && system_->stickEnabled(side_);
+}
 
 void InputDevice::SetStick(StickSide side, float x, float y, bool engaged) {
     // NaN from a broken backend must not reach the game as a direction.

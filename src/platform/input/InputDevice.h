@@ -18,7 +18,7 @@ class InputSystem;
 enum class StickSide { Left, Right };
 
 class Stick {
-public:
+  public:
     float X() const { return value().x; }
     float Y() const { return value().y; }
     // Zero inside the stick's dead zone and while switched off.
@@ -28,7 +28,7 @@ public:
     bool live() const;
     StickSide side() const { return side_; }
 
-private:
+  private:
     friend class InputDevice;
     Stick(const InputSystem& system, StickSide side) : system_(&system), side_(side) {}
     const InputSystem* system_;
@@ -38,7 +38,7 @@ private:
 };
 
 class InputDevice {
-public:
+  public:
     explicit InputDevice(const InputSystem& system)
         : left_(system, StickSide::Left), right_(system, StickSide::Right) {}
 
@@ -55,7 +55,7 @@ public:
     // Called by the input system at the commit.
     void Commit();
 
-private:
+  private:
     struct Pending {
         Vector2 value{0, 0};
         bool engaged = false;

@@ -10,9 +10,13 @@ InputSystem::InputSystem() : device_(*this) {
     hook_ = Engine::Get().AddHook(HookPhase::FrameBegin, kCommitOrder, [this] { Commit(); });
 }
 
-InputSystem::~InputSystem() { Engine::Get().RemoveHook(hook_); }
+InputSystem::~InputSystem() {
+    Engine::Get().RemoveHook(hook_);
+}
 
-InputSystem& InputSystem::Get() { return Engine::Get().Subsystem<InputSystem>(); }
+InputSystem& InputSystem::Get() {
+    return Engine::Get().Subsystem<InputSystem>();
+}
 
 namespace {
 
@@ -56,9 +60,13 @@ void InputSystem::RemoveButtonListener(int id) {
     std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
 }
 
-void InputSystem::Register(TouchStick* stick) { sticks_.push_back(stick); }
+void InputSystem::Register(TouchStick* stick) {
+    sticks_.push_back(stick);
+}
 
-void InputSystem::Unregister(TouchStick* stick) { std::erase(sticks_, stick); }
+void InputSystem::Unregister(TouchStick* stick) {
+    std::erase(sticks_, stick);
+}
 
 void InputSystem::Commit() {
     device_.Commit();

@@ -27,7 +27,7 @@ namespace engine {
 class TouchStick;
 
 class InputSystem final : public Subsystem {
-public:
+  public:
     static constexpr int kCommitOrder = 1000;
 
     InputSystem();
@@ -46,7 +46,9 @@ public:
     bool stickEnabled(StickSide side) const;
 
     // Feeding, for backends and scripts.
-    void SetStick(StickSide side, float x, float y, bool engaged) { device_.SetStick(side, x, y, engaged); }
+    void SetStick(StickSide side, float x, float y, bool engaged) {
+        device_.SetStick(side, x, y, engaged);
+    }
     void PressButton(std::string name) { pendingButtons_.push_back(std::move(name)); }
     void PressBack() { pendingBack_ = true; }
 
@@ -66,7 +68,7 @@ public:
     // The first live TouchStick of a side, or nullptr.
     const TouchStick* GoverningStick(StickSide side) const;
 
-private:
+  private:
     static int Index(StickSide side) { return side == StickSide::Left ? 0 : 1; }
     void Commit();
     InputDevice device_;

@@ -13,13 +13,15 @@ bool MethodBinding::Invoke() const {
 
 namespace {
 
-Result<Component*> ResolveTarget(GameObject& o, const std::string& component, const std::string& method) {
+Result<Component*> ResolveTarget(GameObject& o, const std::string& component,
+                                 const std::string& method) {
     if (!component.empty()) {
         const TypeInfo* type = FindTypeByName(component);
         if (!type) return MakeError("unknown component type '" + component + "'");
         Component* c = FindComponentOfType(o, *type);
         if (!c) return MakeError("'" + o.name + "' has no " + component);
-        if (!type->FindMethod(method)) return MakeError(component + " has no method '" + method + "'");
+        if (!type->FindMethod(method))
+            return MakeError(component + " has no method '" + method + "'");
         return c;
     }
     for (auto& c : o.components())
@@ -29,7 +31,8 @@ Result<Component*> ResolveTarget(GameObject& o, const std::string& component, co
 
 }  // namespace
 
-Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBinding& v, LoadContext& ctx) {
+Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBinding& v,
+                                             LoadContext& ctx) {
     v = MethodBinding{};
     if (!j.is_object()) return detail::TypeError("a binding {\"ref\", \"method\"}", j);
     for (auto& [key, value] : j.items())
@@ -45,7 +48,8 @@ Result<void> FieldCodec<MethodBinding>::Read(const nlohmann::json& j, MethodBind
         v.hasArgument = true;
     }
     auto r = j.find("ref");
-    if (r == j.end() || !r->is_string()) return MakeError("a binding needs the \"ref\" of its object");
+    if (r == j.end() || !r->is_string())
+        return MakeError("a binding needs the \"ref\" of its object");
     std::string id = r->get<std::string>();
     std::string component;
     if (auto c = j.find("component"); c != j.end()) {

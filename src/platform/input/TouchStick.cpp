@@ -7,16 +7,24 @@ namespace engine {
 
 // Registered from construction, not Awake: a stick whose object starts
 // inactive must still switch its side off.
-TouchStick::TouchStick() { InputSystem::Get().Register(this); }
+TouchStick::TouchStick() {
+    InputSystem::Get().Register(this);
+}
 
 TouchStick::~TouchStick() {
     if (!Engine::HasInstance()) return;
     if (auto* input = Engine::Get().FindSubsystem<InputSystem>()) input->Unregister(this);
 }
 
-float TouchStick::X() const { return InputSystem::Get().activeDevice().GetStick(side).X(); }
-float TouchStick::Y() const { return InputSystem::Get().activeDevice().GetStick(side).Y(); }
-bool TouchStick::engaged() const { return InputSystem::Get().activeDevice().GetStick(side).engaged(); }
+float TouchStick::X() const {
+    return InputSystem::Get().activeDevice().GetStick(side).X();
+}
+float TouchStick::Y() const {
+    return InputSystem::Get().activeDevice().GetStick(side).Y();
+}
+bool TouchStick::engaged() const {
+    return InputSystem::Get().activeDevice().GetStick(side).engaged();
+}
 
 HOLDOUT_COMPONENT(TouchStick) {
     t.base<Behaviour>();

@@ -20,7 +20,7 @@ struct EnumNames<StickSide> {
 };
 
 class TouchStick : public Behaviour {
-public:
+  public:
     StickSide side = StickSide::Left;
     // Deflections shorter than this (0..1) read as zero.
     float deadZone = 0.1f;

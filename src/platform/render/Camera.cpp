@@ -22,17 +22,22 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const {
-    return std::max(1, static_cast<int>(std::lround(viewportSize.x * static_cast<float>(Screen::width()))));
+    return std::max(
+        1, static_cast<int>(std::lround(viewportSize.x * static_cast<float>(Screen::width()))));
 }
 
 int Camera::pixelHeight() const {
-    return std::max(1, static_cast<int>(std::lround(viewportSize.y * static_cast<float>(Screen::height()))));
+    return std::max(
+        1, static_cast<int>(std::lround(viewportSize.y * static_cast<float>(Screen::height()))));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vector2 Camera::HalfExtents() const {
-    float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    float halfHeight =
+        orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
     return {halfHeight * aspect(), halfHeight};
 }
 
@@ -44,16 +49,18 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     if (!orthographic) {
         // A point in the camera's plane has no projection; keep the sign so
         // that points just behind stay mirrored as they are further back.
-        float z = std::abs(local.z) < math::kEpsilon ? std::copysign(math::kEpsilon, local.z) : local.z;
+        float z =
+            std::abs(local.z) < math::kEpsilon ? std::copysign(math::kEpsilon, local.z) : local.z;
         scale = 1 / z;
     }
-    return {0.5f + 0.5f * local.x * scale / half.x, 0.5f + 0.5f * local.y * scale / half.y, local.z};
+    return {0.5f + 0.5f * local.x * scale / half.x, 0.5f + 0.5f * local.y * scale / half.y,
+            local.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
     float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
-    return {viewportPosition.x * sw + v.x * static_cast<float>(pixelWidth()), viewportPosition.y * sh + v.y * static_cast<float>(pixelHeight()),
-            v.z};
+    return {viewportPosition.x * sw + v.x * static_cast<float>(pixelWidth()),
+            viewportPosition.y * sh + v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {

@@ -32,7 +32,7 @@ struct Ray {
 };
 
 class Camera : public Behaviour {
-public:
+  public:
     // Vertical field of view in degrees (perspective cameras).
     float fieldOfView = 60;
     float nearClipPlane = 0.3f;
@@ -75,7 +75,7 @@ public:
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
 
-private:
+  private:
     // Half extents of the view at depth 1 (perspective) or at any depth
     // (orthographic), in world units.
     Vector2 HalfExtents() const;

@@ -13,11 +13,13 @@ enum class LightType { Directional, Point, Spot };
 template <>
 struct EnumNames<LightType> {
     static constexpr std::pair<LightType, const char*> values[] = {
-        {LightType::Directional, "Directional"}, {LightType::Point, "Point"}, {LightType::Spot, "Spot"}};
+        {LightType::Directional, "Directional"},
+        {LightType::Point, "Point"},
+        {LightType::Spot, "Spot"}};
 };
 
 class Light : public Behaviour {
-public:
+  public:
     // ("type" in content names the component.)
     LightType lightType = LightType::Point;
     Color color = Color::White();

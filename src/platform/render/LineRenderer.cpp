@@ -24,7 +24,8 @@ Vector3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::GetWorldPositions(std::vector<Vector3>& out) const {
     out.clear();
-    for (const Vector3& p : positions) out.push_back(useWorldSpace ? p : transform().TransformPoint(p));
+    for (const Vector3& p : positions)
+        out.push_back(useWorldSpace ? p : transform().TransformPoint(p));
 }
 
 HOLDOUT_COMPONENT(LineRenderer) {

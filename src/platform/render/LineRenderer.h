@@ -11,7 +11,7 @@
 namespace engine {
 
 class LineRenderer : public Renderer {
-public:
+  public:
     std::vector<Vector3> positions;
     bool useWorldSpace = true;
     float startWidth = 0.1f;

@@ -7,14 +7,17 @@
 
 namespace engine {
 
-Result<std::shared_ptr<Material>> Material::FromJson(const nlohmann::json& j, Resources& resources) {
+Result<std::shared_ptr<Material>> Material::FromJson(const nlohmann::json& j,
+                                                     Resources& resources) {
     if (!j.is_object()) return detail::TypeError("a material {\"color\", \"texture\"}", j);
     auto m = std::make_shared<Material>();
     struct NoLoader final : LoadContext {
         explicit NoLoader(Resources& r) : res(r) {}
         void Defer(std::function<Result<void>()>) override {}
         GameObject* FindObject(std::string_view) override { return nullptr; }
-        Result<GameObject*> LoadPrefab(std::string_view) override { return MakeError("no prefabs in a material"); }
+        Result<GameObject*> LoadPrefab(std::string_view) override {
+            return MakeError("no prefabs in a material");
+        }
         Resources& resources() override { return res; }
         Resources& res;
     } ctx(resources);
@@ -35,13 +38,15 @@ Result<std::shared_ptr<Material>> Material::FromJson(const nlohmann::json& j, Re
 }
 
 nlohmann::json Material::ToJson() const {
-    nlohmann::json j = {{"color", FieldCodec<Color>::Write(color_)}, {"mode", FieldCodec<BlendMode>::Write(mode)}};
+    nlohmann::json j = {{"color", FieldCodec<Color>::Write(color_)},
+                        {"mode", FieldCodec<BlendMode>::Write(mode)}};
     if (mainTexture_) j["texture"] = FieldCodec<std::shared_ptr<Texture>>::Write(mainTexture_);
     return j;
 }
 
-Result<void> FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::shared_ptr<Material>& v,
-                                                        LoadContext& ctx) {
+Result<void> FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
+                                                         std::shared_ptr<Material>& v,
+                                                         LoadContext& ctx) {
     v.reset();
     if (j.is_null()) return {};
     if (j.is_object() && j.contains("asset") && j.size() == 1) {
@@ -74,7 +79,8 @@ Result<std::shared_ptr<Material>> LoadMaterialFile(const std::filesystem::path& 
     return Material::FromJson(j, Engine::Get().resources());
 }
 
-[[maybe_unused]] const bool registered = Resources::RegisterLoader<Material>({".json"}, false, LoadMaterialFile);
+[[maybe_unused]] const bool registered =
+    Resources::RegisterLoader<Material>({".json"}, false, LoadMaterialFile);
 
 }  // namespace
 

@@ -21,11 +21,13 @@ enum class BlendMode { Opaque, Transparent, Additive };
 template <>
 struct EnumNames<BlendMode> {
     static constexpr std::pair<BlendMode, const char*> values[] = {
-        {BlendMode::Opaque, "Opaque"}, {BlendMode::Transparent, "Transparent"}, {BlendMode::Additive, "Additive"}};
+        {BlendMode::Opaque, "Opaque"},
+        {BlendMode::Transparent, "Transparent"},
+        {BlendMode::Additive, "Additive"}};
 };
 
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(const Color& c) : color_(c) {}
 
@@ -37,20 +39,25 @@ public:
     BlendMode mode = BlendMode::Opaque;
 
     // Reads {"color", "texture", "mode"}; unknown keys are errors.
-    static Result<std::shared_ptr<Material>> FromJson(const nlohmann::json& j, Resources& resources);
+    static Result<std::shared_ptr<Material>> FromJson(const nlohmann::json& j,
+                                                      Resources& resources);
     nlohmann::json ToJson() const;
 
-private:
+  private:
     Color color_ = Color::White();
     std::shared_ptr<Texture> mainTexture_;
 };
 
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static Result<void> Read(const nlohmann::json& j, std::shared_ptr<Material>& v, LoadContext& ctx);
+    static Result<void> Read(const nlohmann::json& j, std::shared_ptr<Material>& v,
+                             LoadContext& ctx);
     static nlohmann::json Write(const std::shared_ptr<Material>& v);
     // Copies share the material, as copies of a prefab do.
-    static void Copy(std::shared_ptr<Material>& dst, const std::shared_ptr<Material>& src, CloneMap&) { dst = src; }
+    static void Copy(std::shared_ptr<Material>& dst, const std::shared_ptr<Material>& src,
+                     CloneMap&) {
+        dst = src;
+    }
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ void MeshRenderer::SetSharedMaterial(const std::shared_ptr<Material>& m) {
 
 Material& MeshRenderer::material() {
     if (!ownMaterial_) {
-        material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        material_ =
+            material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
         ownMaterial_ = true;
     }
     return *material_;

@@ -16,12 +16,13 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::pair<PrimitiveMesh, const char*> values[] = {
-        {PrimitiveMesh::Box, "Box"},         {PrimitiveMesh::Sphere, "Sphere"}, {PrimitiveMesh::Capsule, "Capsule"},
-        {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Cone, "Cone"},   {PrimitiveMesh::Plane, "Plane"}};
+        {PrimitiveMesh::Box, "Box"},         {PrimitiveMesh::Sphere, "Sphere"},
+        {PrimitiveMesh::Capsule, "Capsule"}, {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Cone, "Cone"},       {PrimitiveMesh::Plane, "Plane"}};
 };
 
 class MeshRenderer : public Renderer, public ColorTarget {
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     bool castShadows = true;
     bool receiveShadows = true;
@@ -42,7 +43,7 @@ public:
     Color GetColor() const override { return color(); }
     void SetColor(const Color& c) override { material().SetColor(c); }
 
-private:
+  private:
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;
 };

@@ -61,7 +61,9 @@ void ParticleSystem::Stop() {
     for (ParticleSystem* s : all) s->emitting_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
@@ -81,7 +83,8 @@ void ParticleSystem::EmitOne() {
     // A direction inside the cone: tilt off the axis, then spin about it.
     float tilt = coneAngle * 0.5f * NextRandom();
     float spin = 360.0f * NextRandom();
-    Vector3 dir = math::AngleAxis(spin, math::kForward) * (math::AngleAxis(tilt, math::kRight) * math::kForward);
+    Vector3 dir = math::AngleAxis(spin, math::kForward) *
+                  (math::AngleAxis(tilt, math::kRight) * math::kForward);
     Vector3 offset = radius > 0 ? dir * (radius * NextRandom()) : math::kZero;
     Particle p;
     p.position = t.position() + t.rotation() * offset;

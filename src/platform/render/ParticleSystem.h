@@ -34,7 +34,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Renderer {
-public:
+  public:
     float duration = 1;
     bool looping = false;
     bool playOnAwake = true;
@@ -85,7 +85,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void PlaySelf();
     void EmitOne();
     float NextRandom();  // in [0, 1)

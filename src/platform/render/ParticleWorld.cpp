@@ -11,11 +11,17 @@ ParticleWorld::ParticleWorld() {
     hook_ = Engine::Get().AddHook(HookPhase::Update, kUpdateOrder, [this] { Step(); });
 }
 
-ParticleWorld::~ParticleWorld() { Engine::Get().RemoveHook(hook_); }
+ParticleWorld::~ParticleWorld() {
+    Engine::Get().RemoveHook(hook_);
+}
 
-void ParticleWorld::Add(ParticleSystem* system) { systems_.push_back(system); }
+void ParticleWorld::Add(ParticleSystem* system) {
+    systems_.push_back(system);
+}
 
-void ParticleWorld::Remove(ParticleSystem* system) { std::erase(systems_, system); }
+void ParticleWorld::Remove(ParticleSystem* system) {
+    std::erase(systems_, system);
+}
 
 void ParticleWorld::Step() {
     const float dt = Time::deltaTime();

@@ -11,7 +11,7 @@ namespace engine {
 class ParticleSystem;
 
 class ParticleWorld final : public Subsystem {
-public:
+  public:
     static constexpr int kUpdateOrder = 300;
     ParticleWorld();
     ~ParticleWorld() override;
@@ -19,7 +19,7 @@ public:
     void Add(ParticleSystem* system);
     void Remove(ParticleSystem* system);
 
-private:
+  private:
     void Step();
     std::vector<ParticleSystem*> systems_;
     int hook_ = 0;

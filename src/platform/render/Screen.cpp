@@ -10,7 +10,11 @@ void Screen::SetSize(int width, int height) {
     s.height_ = std::max(1, height);
 }
 
-int Screen::width() { return Engine::Get().Subsystem<Screen>().width_; }
-int Screen::height() { return Engine::Get().Subsystem<Screen>().height_; }
+int Screen::width() {
+    return Engine::Get().Subsystem<Screen>().width_;
+}
+int Screen::height() {
+    return Engine::Get().Subsystem<Screen>().height_;
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Screen final : public Subsystem {
-public:
+  public:
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 
@@ -16,7 +16,7 @@ public:
     static int width();
     static int height();
 
-private:
+  private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
 };

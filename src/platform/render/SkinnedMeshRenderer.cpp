@@ -4,6 +4,8 @@
 
 namespace engine {
 
-HOLDOUT_COMPONENT(SkinnedMeshRenderer) { t.base<MeshRenderer>(); }
+HOLDOUT_COMPONENT(SkinnedMeshRenderer) {
+    t.base<MeshRenderer>();
+}
 
 }  // namespace engine

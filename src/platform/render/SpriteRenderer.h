@@ -4,14 +4,14 @@
 // centred on the transform and facing -z (toward a camera looking +z).
 #include <string>
 
-#include "platform/render/Renderer.h"
 #include "platform/math/Math.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/ColorTarget.h"
 
 namespace engine {
 
 class SpriteRenderer : public Renderer, public ColorTarget {
-public:
+  public:
     std::string atlas;
     std::string sprite;
     Vector2 size{1, 1};
@@ -22,7 +22,7 @@ public:
     Color GetColor() const override { return color_; }
     void SetColor(const Color& c) override { color_ = c; }
 
-private:
+  private:
     Color color_ = Color::White();
 };
 

@@ -34,7 +34,8 @@ Result<std::shared_ptr<Texture>> Texture::Open(const std::filesystem::path& file
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height,
+                                             std::vector<std::uint8_t> rgba) {
     auto t = std::make_shared<Texture>();
     t->width_ = width;
     t->height_ = height;
@@ -60,7 +61,8 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 
 namespace {
 [[maybe_unused]] const bool registered = Resources::RegisterLoader<Texture>(
-    {".png", ".jpg", ".jpeg"}, true, [](const std::filesystem::path& f) { return Texture::Open(f); });
+    {".png", ".jpg", ".jpeg"}, true,
+    [](const std::filesystem::path& f) { return Texture::Open(f); });
 }
 
 }  // namespace engine

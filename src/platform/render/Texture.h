@@ -15,11 +15,12 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     // Reads the size from the header; the file must stay readable.
     static Result<std::shared_ptr<Texture>> Open(const std::filesystem::path& file);
     // A texture made in memory (tools, tests): `rgba` holds width*height*4 bytes.
-    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    static std::shared_ptr<Texture> FromPixels(int width, int height,
+                                               std::vector<std::uint8_t> rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -31,7 +32,7 @@ public:
     const std::vector<std::uint8_t>& pixels() const;
     bool decoded() const { return decoded_; }
 
-private:
+  private:
     std::filesystem::path file_;
     int width_ = 0, height_ = 0;
     mutable std::vector<std::uint8_t> pixels_;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     // `url` is non-empty, has no NUL and does not start with '-' (checked
     // by Services::OpenURL).

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RecordingLinkOpener final : public LinkOpener {
-public:
+  public:
     Result<void> Open(const std::string& url) override {
         links.push_back(url);
         return {};

@@ -7,7 +7,7 @@
 namespace engine {
 
 class RecordingShareSheet final : public ShareSheet {
-public:
+  public:
     void Share(const ShareRequest& request) override { shared.push_back(request); }
     std::vector<ShareRequest> shared;
 };

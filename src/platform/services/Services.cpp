@@ -9,13 +9,17 @@
 namespace engine {
 
 Services::Services()
-    : shareSheet_(std::make_unique<RecordingShareSheet>()), linkOpener_(std::make_unique<RecordingLinkOpener>()) {}
+    : shareSheet_(std::make_unique<RecordingShareSheet>()),
+      linkOpener_(std::make_unique<RecordingLinkOpener>()) {}
 
 Services::~Services() = default;
 
-Services& Services::Get() { return Engine::Get().Subsystem<Services>(); }
+Services& Services::Get() {
+    return Engine::Get().Subsystem<Services>();
+}
 
-void Services::Share(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
+void Services::Share(const std::string& subject, const std::string& text,
+                     const std::string& chooserTitle) {
     Trace::Get().Emit("share", {{"subject", subject}, {"text", text}, {"chooser", chooserTitle}});
     Get().shareSheet_->Share({subject, text, chooserTitle});
 }
@@ -38,19 +42,29 @@ Result<void> Services::OpenURL(const std::string& url) {
     return r;
 }
 
-void Services::SetSleepTimeout(int timeout) { Get().sleepTimeout_ = timeout; }
-int Services::sleepTimeout() { return Get().sleepTimeout_; }
+void Services::SetSleepTimeout(int timeout) {
+    Get().sleepTimeout_ = timeout;
+}
+int Services::sleepTimeout() {
+    return Get().sleepTimeout_;
+}
 
-void Services::Quit() { Engine::Get().RequestQuit(); }
+void Services::Quit() {
+    Engine::Get().RequestQuit();
+}
 
-bool Services::BackKeyPressed() { return InputSystem::Get().backPressed(); }
+bool Services::BackKeyPressed() {
+    return InputSystem::Get().backPressed();
+}
 
 CalendarDate Services::LocalDate() {
     Services& s = Get();
     return s.date_ ? *s.date_ : CalendarDate::Today();
 }
 
-void Services::SetDateOverride(std::optional<CalendarDate> date) { Get().date_ = date; }
+void Services::SetDateOverride(std::optional<CalendarDate> date) {
+    Get().date_ = date;
+}
 
 void Services::SetShareSheet(std::unique_ptr<ShareSheet> sheet) {
     Get().shareSheet_ = sheet ? std::move(sheet) : std::make_unique<RecordingShareSheet>();
@@ -60,7 +74,11 @@ void Services::SetLinkOpener(std::unique_ptr<LinkOpener> opener) {
     Get().linkOpener_ = opener ? std::move(opener) : std::make_unique<RecordingLinkOpener>();
 }
 
-ShareSheet& Services::shareSheet() { return *Get().shareSheet_; }
-LinkOpener& Services::linkOpener() { return *Get().linkOpener_; }
+ShareSheet& Services::shareSheet() {
+    return *Get().shareSheet_;
+}
+LinkOpener& Services::linkOpener() {
+    return *Get().linkOpener_;
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@
 namespace engine {
 
 class Services final : public Subsystem {
-public:
+  public:
     // Screen sleep timeouts: never dim, or as the system is set.
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
@@ -31,7 +31,8 @@ public:
     Services();
     ~Services() override;
 
-    static void Share(const std::string& subject, const std::string& text, const std::string& chooserTitle);
+    static void Share(const std::string& subject, const std::string& text,
+                      const std::string& chooserTitle);
     // Refuses (with a logged warning) an empty link, one with a NUL, and
     // one starting with '-', which an opener could take for an option.
     static Result<void> OpenURL(const std::string& url);
@@ -54,7 +55,7 @@ public:
     static ShareSheet& shareSheet();
     static LinkOpener& linkOpener();
 
-private:
+  private:
     static Services& Get();
     std::unique_ptr<ShareSheet> shareSheet_;
     std::unique_ptr<LinkOpener> linkOpener_;

@@ -13,7 +13,7 @@ struct ShareRequest {
 };
 
 class ShareSheet {
-public:
+  public:
     virtual ~ShareSheet() = default;
     virtual void Share(const ShareRequest& request) = 0;
 };

@@ -1,12 +1,12 @@
 #include "platform/services/SpawnLinkOpener.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -16,7 +16,9 @@ SpawnLinkOpener::SpawnLinkOpener(std::vector<std::string> command) : command_(st
     assert(!command_.empty() && !command_.front().empty());
 }
 
-SpawnLinkOpener::~SpawnLinkOpener() { ReapFinished(); }
+SpawnLinkOpener::~SpawnLinkOpener() {
+    ReapFinished();
+}
 
 Result<void> SpawnLinkOpener::Open(const std::string& url) {
     ReapFinished();

@@ -9,8 +9,8 @@
 // Children are reaped without blocking whenever another link is opened
 // and when the opener goes away; one still running then is left to the
 // system.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 #include "platform/services/LinkOpener.h"
@@ -18,7 +18,7 @@
 namespace engine {
 
 class SpawnLinkOpener final : public LinkOpener {
-public:
+  public:
     // `command`: the program (looked up in PATH unless it has a '/') and any
     // fixed arguments before the link. Must not be empty.
     explicit SpawnLinkOpener(std::vector<std::string> command = {"xdg-open"});
@@ -29,7 +29,7 @@ public:
     // Waits for every started child; returns how many exited with status 0.
     int WaitForChildren();
 
-private:
+  private:
     void ReapFinished();
     std::vector<std::string> command_;
     std::vector<pid_t> children_;

@@ -46,10 +46,17 @@ void UIButton::SetState(UIButtonState state) {
 void UIButton::ShowState() {
     const std::string* name = &normalSprite_;
     switch (state_) {
-        case UIButtonState::Normal: break;
-        case UIButtonState::Hover: name = &hoverSprite_; break;
-        case UIButtonState::Pressed: name = &pressedSprite_; break;
-        case UIButtonState::Disabled: name = &disabledSprite_; break;
+        case UIButtonState::Normal:
+            break;
+        case UIButtonState::Hover:
+            name = &hoverSprite_;
+            break;
+        case UIButtonState::Pressed:
+            name = &pressedSprite_;
+            break;
+        case UIButtonState::Disabled:
+            name = &disabledSprite_;
+            break;
     }
     if (name->empty()) name = &normalSprite_;
     // Before any sprite name is set, the target keeps what the scene gave it.
@@ -74,9 +81,13 @@ void UIButton::Awake() {
     registered_ = true;
 }
 
-void UIButton::OnEnable() { SetState(UIButtonState::Normal); }
+void UIButton::OnEnable() {
+    SetState(UIButtonState::Normal);
+}
 
-void UIButton::OnDisable() { SetState(UIButtonState::Disabled); }
+void UIButton::OnDisable() {
+    SetState(UIButtonState::Disabled);
+}
 
 HOLDOUT_COMPONENT(UIButton) {
     t.base<Behaviour>();

@@ -24,7 +24,7 @@ class UISprite;
 enum class UIButtonState { Normal, Hover, Pressed, Disabled };
 
 class UIButton : public Behaviour {
-public:
+  public:
     // When empty, the sprite on the button's own object.
     Ref<UISprite> targetSprite;
     std::vector<MethodBinding> onClick;
@@ -56,7 +56,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     UISprite* Target() const;
     void ShowState();
     std::string normalSprite_, hoverSprite_, pressedSprite_, disabledSprite_;

@@ -11,7 +11,8 @@ void UILabel::SetText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     Trace& trace = Trace::Get();
-    if (trace.enabled() && IsPlaced(gameObject())) trace.Emit("label", {{"object", gameObject().path()}, {"text", text_}});
+    if (trace.enabled() && IsPlaced(gameObject()))
+        trace.Emit("label", {{"object", gameObject().path()}, {"text", text_}});
 }
 
 HOLDOUT_COMPONENT(UILabel) {

@@ -14,11 +14,13 @@ enum class UITextAlignment { Left, Center, Right };
 template <>
 struct EnumNames<UITextAlignment> {
     static constexpr std::pair<UITextAlignment, const char*> values[] = {
-        {UITextAlignment::Left, "Left"}, {UITextAlignment::Center, "Center"}, {UITextAlignment::Right, "Right"}};
+        {UITextAlignment::Left, "Left"},
+        {UITextAlignment::Center, "Center"},
+        {UITextAlignment::Right, "Right"}};
 };
 
 class UILabel : public UIWidget {
-public:
+  public:
     // Height of a line in UI units.
     int fontSize = 24;
     UITextAlignment alignment = UITextAlignment::Center;
@@ -28,7 +30,7 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& text);
 
-private:
+  private:
     std::string text_;
 };
 

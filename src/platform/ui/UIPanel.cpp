@@ -14,7 +14,8 @@ namespace engine {
 
 UIRect UIPanel::clipRect() const {
     Vector2 c = clipCenter + clipOffset_;
-    return {c.x - clipSize.x * 0.5f, c.y - clipSize.y * 0.5f, c.x + clipSize.x * 0.5f, c.y + clipSize.y * 0.5f};
+    return {c.x - clipSize.x * 0.5f, c.y - clipSize.y * 0.5f, c.x + clipSize.x * 0.5f,
+            c.y + clipSize.y * 0.5f};
 }
 
 bool UIPanel::ClipContains(const Vector3& world) const {
@@ -46,7 +47,8 @@ namespace {
 
 // The offset range that keeps the clip region inside the content on one
 // axis; a content smaller than the region does not scroll at all.
-float ClampAxis(float wanted, float current, float contentMin, float contentMax, float regionMin, float regionMax) {
+float ClampAxis(float wanted, float current, float contentMin, float contentMax, float regionMin,
+                float regionMax) {
     float lo = contentMin - regionMin, hi = contentMax - regionMax;
     if (lo > hi) return current;
     // An offset the game set outside the range may only come back toward it.
@@ -63,8 +65,10 @@ void UIPanel::MoveContent(Vector2 localDelta) {
         UIRect content = ContentBounds();
         UIRect region = clipRect();
         Vector2 base = clipOffset_;
-        wanted.x = ClampAxis(wanted.x, base.x, content.xMin, content.xMax, region.xMin - base.x, region.xMax - base.x);
-        wanted.y = ClampAxis(wanted.y, base.y, content.yMin, content.yMax, region.yMin - base.y, region.yMax - base.y);
+        wanted.x = ClampAxis(wanted.x, base.x, content.xMin, content.xMax, region.xMin - base.x,
+                             region.xMax - base.x);
+        wanted.y = ClampAxis(wanted.y, base.y, content.yMin, content.yMax, region.yMin - base.y,
+                             region.yMax - base.y);
     }
     Vector2 moved = clipOffset_ - wanted;
     clipOffset_ = wanted;
@@ -85,7 +89,9 @@ void UIPanel::DragScreen(const Vector2& from, const Vector2& to) {
     if (!cam) return;
     // Both points on the panel's plane, in its parent's units.
     Vector3 a, b;
-    if (!IntersectScreenPoint(*cam, transform(), from, a) || !IntersectScreenPoint(*cam, transform(), to, b)) return;
+    if (!IntersectScreenPoint(*cam, transform(), from, a) ||
+        !IntersectScreenPoint(*cam, transform(), to, b))
+        return;
     const Transform* parent = transform().parent();
     if (parent) {
         a = parent->InverseTransformPoint(a);

@@ -25,14 +25,15 @@ struct EnumNames<UIClipping> {
 
 template <>
 struct EnumNames<UIScroll> {
-    static constexpr std::pair<UIScroll, const char*> values[] = {{UIScroll::None, "None"},
-                                                                  {UIScroll::Horizontal, "Horizontal"},
-                                                                  {UIScroll::Vertical, "Vertical"},
-                                                                  {UIScroll::Free, "Free"}};
+    static constexpr std::pair<UIScroll, const char*> values[] = {
+        {UIScroll::None, "None"},
+        {UIScroll::Horizontal, "Horizontal"},
+        {UIScroll::Vertical, "Vertical"},
+        {UIScroll::Free, "Free"}};
 };
 
 class UIPanel : public Behaviour {
-public:
+  public:
     int depth = 0;
     UIClipping clipping = UIClipping::None;
     Vector2 clipCenter{0, 0};
@@ -64,7 +65,7 @@ public:
     // The pointer let go: snap if asked.
     void EndDrag();
 
-private:
+  private:
     // Moves by a delta in the panel's own units, clamped as Drag says.
     void MoveContent(Vector2 localDelta);
     Vector2 clipOffset_{0, 0};

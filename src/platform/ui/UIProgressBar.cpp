@@ -13,7 +13,9 @@ void UIProgressBar::SetValue(float v) {
     Show();
 }
 
-float UIProgressBar::displayValue() const { return std::isfinite(value_) ? math::Clamp01(value_) : 0.0f; }
+float UIProgressBar::displayValue() const {
+    return std::isfinite(value_) ? math::Clamp01(value_) : 0.0f;
+}
 
 void UIProgressBar::Awake() {
     if (!foreground) {

@@ -10,7 +10,7 @@ namespace engine {
 class UISprite;
 
 class UIProgressBar : public Behaviour {
-public:
+  public:
     // The sprite whose fill shows the value; when empty, the first sprite
     // below the bar's object (its own sprite is the background).
     Ref<UISprite> foreground;
@@ -22,7 +22,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void Show();
     float value_ = 1;
 };

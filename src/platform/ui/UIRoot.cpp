@@ -28,13 +28,15 @@ Camera* UIRoot::camera() const {
 
 float UIRoot::pixelsPerUnit() const {
     float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, virtualWidth));
-    float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, virtualHeight));
+    float sy =
+        static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, virtualHeight));
     return std::min(sx, sy);
 }
 
 UIRect UIRoot::visibleRect() const {
     float ppu = pixelsPerUnit();
-    float w = static_cast<float>(Screen::width()) / ppu, h = static_cast<float>(Screen::height()) / ppu;
+    float w = static_cast<float>(Screen::width()) / ppu,
+          h = static_cast<float>(Screen::height()) / ppu;
     return {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
 }
 
@@ -54,8 +56,8 @@ void UIRoot::UpdateLayout(bool force) {
     const Camera* cam = camera();
     float ortho = cam && cam->orthographic ? cam->orthographicSize : 1.0f;
     int w = Screen::width(), h = Screen::height();
-    if (!force && w == lastWidth_ && h == lastHeight_ && ortho == lastOrthoSize_ && virtualWidth == lastVirtualW_ &&
-        virtualHeight == lastVirtualH_)
+    if (!force && w == lastWidth_ && h == lastHeight_ && ortho == lastOrthoSize_ &&
+        virtualWidth == lastVirtualW_ && virtualHeight == lastVirtualH_)
         return;
     lastWidth_ = w;
     lastHeight_ = h;

@@ -18,7 +18,7 @@ namespace engine {
 class Camera;
 
 class UIRoot : public Behaviour {
-public:
+  public:
     int virtualWidth = 1280;
     int virtualHeight = 720;
     // The UI camera; when empty, the first camera on or below the root.
@@ -41,7 +41,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     int lastWidth_ = 0, lastHeight_ = 0, lastVirtualW_ = 0, lastVirtualH_ = 0;
     float lastOrthoSize_ = 0;
     bool registered_ = false;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void UISprite::SetFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? math::Clamp01(amount) : 0.0f; }
+void UISprite::SetFillAmount(float amount) {
+    fillAmount_ = std::isfinite(amount) ? math::Clamp01(amount) : 0.0f;
+}
 
 HOLDOUT_COMPONENT(UISprite) {
     t.base<UIWidget>();

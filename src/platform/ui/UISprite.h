@@ -14,8 +14,8 @@ enum class UIFillDirection { Horizontal, Vertical, Radial360 };
 
 template <>
 struct EnumNames<UISpriteType> {
-    static constexpr std::pair<UISpriteType, const char*> values[] = {{UISpriteType::Simple, "Simple"},
-                                                                      {UISpriteType::Sliced, "Sliced"}};
+    static constexpr std::pair<UISpriteType, const char*> values[] = {
+        {UISpriteType::Simple, "Simple"}, {UISpriteType::Sliced, "Sliced"}};
 };
 
 template <>
@@ -27,7 +27,7 @@ struct EnumNames<UIFillDirection> {
 };
 
 class UISprite : public UIWidget {
-public:
+  public:
     // The atlas's resource path (the renderer looks the sprite up in it).
     std::string atlas;
     UISpriteType spriteType = UISpriteType::Simple;
@@ -41,7 +41,7 @@ public:
     // Clamped to [0, 1].
     void SetFillAmount(float amount);
 
-private:
+  private:
     std::string spriteName_;
     float fillAmount_ = 1;
 };

@@ -14,7 +14,8 @@
 
 namespace engine {
 
-bool IntersectScreenPoint(const Camera& camera, const Transform& plane, const Vector2& screen, Vector3& world) {
+bool IntersectScreenPoint(const Camera& camera, const Transform& plane, const Vector2& screen,
+                          Vector3& world) {
     Ray ray = camera.ScreenPointToRay(screen);
     Vector3 o = plane.InverseTransformPoint(ray.origin);
     Vector3 d = plane.InverseTransformPoint(ray.origin + ray.direction) - o;
@@ -31,7 +32,8 @@ bool IsPlaced(const GameObject& o) {
 UISystem::UISystem() {
     Engine& e = Engine::Get();
     activeListener_ = e.AddActiveListener([this](GameObject& o) { OnActiveChanged(o); });
-    buttonListener_ = InputSystem::Get().AddButtonListener([this](const std::string& n) { OnInputButton(n); });
+    buttonListener_ =
+        InputSystem::Get().AddButtonListener([this](const std::string& n) { OnInputButton(n); });
     hook_ = e.AddHook(HookPhase::FrameBegin, kLayoutOrder, [this] { UpdateLayouts(); });
 }
 
@@ -42,7 +44,9 @@ UISystem::~UISystem() {
     if (auto* input = e.FindSubsystem<InputSystem>()) input->RemoveButtonListener(buttonListener_);
 }
 
-UISystem& UISystem::Get() { return Engine::Get().Subsystem<UISystem>(); }
+UISystem& UISystem::Get() {
+    return Engine::Get().Subsystem<UISystem>();
+}
 
 void UISystem::OnActiveChanged(GameObject& o) {
     Trace& trace = Trace::Get();
@@ -107,7 +111,8 @@ UIButton* ClickableButtonOf(const UIWidget* w) {
 UIPanel* ScrollingPanelOf(const UIWidget* w) {
     if (!w) return nullptr;
     for (const Transform* t = &w->transform(); t; t = t->parent())
-        if (UIPanel* p = t->gameObject().GetComponent<UIPanel>(); p && p->scroll != UIScroll::None && p->enabled())
+        if (UIPanel* p = t->gameObject().GetComponent<UIPanel>();
+            p && p->scroll != UIScroll::None && p->enabled())
             return p;
     return nullptr;
 }
@@ -170,13 +175,27 @@ void UISystem::PointerCancel() {
     down_ = dragging_ = false;
 }
 
-UIButton* UISystem::hoveredButton() const { return hovered_.get(); }
+UIButton* UISystem::hoveredButton() const {
+    return hovered_.get();
+}
 
-void UISystem::AddWidget(UIWidget* w) { widgets_.push_back(w); }
-void UISystem::RemoveWidget(UIWidget* w) { std::erase(widgets_, w); }
-void UISystem::AddRoot(UIRoot* r) { roots_.push_back(r); }
-void UISystem::RemoveRoot(UIRoot* r) { std::erase(roots_, r); }
-void UISystem::AddButton(UIButton* b) { buttons_.push_back(b); }
-void UISystem::RemoveButton(UIButton* b) { std::erase(buttons_, b); }
+void UISystem::AddWidget(UIWidget* w) {
+    widgets_.push_back(w);
+}
+void UISystem::RemoveWidget(UIWidget* w) {
+    std::erase(widgets_, w);
+}
+void UISystem::AddRoot(UIRoot* r) {
+    roots_.push_back(r);
+}
+void UISystem::RemoveRoot(UIRoot* r) {
+    std::erase(roots_, r);
+}
+void UISystem::AddButton(UIButton* b) {
+    buttons_.push_back(b);
+}
+void UISystem::RemoveButton(UIButton* b) {
+    std::erase(buttons_, b);
+}
 
 }  // namespace engine

@@ -28,14 +28,15 @@ class UIWidget;
 
 // Where the ray through a screen point (pixels) meets the plane z = 0 of
 // `plane` (a widget's or panel's own plane); false when it runs parallel.
-bool IntersectScreenPoint(const Camera& camera, const Transform& plane, const Vector2& screen, Vector3& world);
+bool IntersectScreenPoint(const Camera& camera, const Transform& plane, const Vector2& screen,
+                          Vector3& world);
 
 // True for objects of a loaded scene: not being built, cloned or kept as a
 // prefab template.
 bool IsPlaced(const GameObject& object);
 
 class UISystem final : public Subsystem {
-public:
+  public:
     static constexpr int kLayoutOrder = 900;
     float dragThreshold = 8;  // pixels
 
@@ -69,7 +70,7 @@ public:
     // Re-anchors the widgets under a root.
     void ApplyAnchors(const UIRoot& root);
 
-private:
+  private:
     void OnActiveChanged(GameObject& o);
     void OnInputButton(const std::string& name);
     void UpdateLayouts();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class UITexture : public UIWidget {
-public:
+  public:
     // The part of the picture shown, in texture fractions from the top-left.
     Vector2 uvOffset{0, 0};
     Vector2 uvScale{1, 1};
@@ -21,7 +21,7 @@ public:
     // not a picture leaves the widget without one and returns false.
     bool SetTexturePath(const std::string& path);
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
 };
 

@@ -13,15 +13,24 @@ namespace engine {
 
 Vector2 PivotFraction(UIPivot pivot) {
     switch (pivot) {
-        case UIPivot::TopLeft: return {0, 1};
-        case UIPivot::Top: return {0.5f, 1};
-        case UIPivot::TopRight: return {1, 1};
-        case UIPivot::Left: return {0, 0.5f};
-        case UIPivot::Center: return {0.5f, 0.5f};
-        case UIPivot::Right: return {1, 0.5f};
-        case UIPivot::BottomLeft: return {0, 0};
-        case UIPivot::Bottom: return {0.5f, 0};
-        case UIPivot::BottomRight: return {1, 0};
+        case UIPivot::TopLeft:
+            return {0, 1};
+        case UIPivot::Top:
+            return {0.5f, 1};
+        case UIPivot::TopRight:
+            return {1, 1};
+        case UIPivot::Left:
+            return {0, 0.5f};
+        case UIPivot::Center:
+            return {0.5f, 0.5f};
+        case UIPivot::Right:
+            return {1, 0.5f};
+        case UIPivot::BottomLeft:
+            return {0, 0};
+        case UIPivot::Bottom:
+            return {0.5f, 0};
+        case UIPivot::BottomRight:
+            return {1, 0};
     }
     return {0.5f, 0.5f};
 }
@@ -56,8 +65,12 @@ UIRect UIWidget::rootRect() const {
     return out;
 }
 
-UIRoot* UIWidget::root() const { return gameObject().GetComponentInParent<UIRoot>(); }
-UIPanel* UIWidget::panel() const { return gameObject().GetComponentInParent<UIPanel>(); }
+UIRoot* UIWidget::root() const {
+    return gameObject().GetComponentInParent<UIRoot>();
+}
+UIPanel* UIWidget::panel() const {
+    return gameObject().GetComponentInParent<UIPanel>();
+}
 
 int UIWidget::panelDepth() const {
     const UIPanel* p = panel();
@@ -73,7 +86,9 @@ bool UIWidget::Contains(const Vector2& screen) const {
     Vector3 local = transform().InverseTransformPoint(world);
     if (!localRect().Contains({local.x, local.y})) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (const UIPanel* p = t->gameObject().GetComponent<UIPanel>(); p && !p->ClipContains(world)) return false;
+        if (const UIPanel* p = t->gameObject().GetComponent<UIPanel>();
+            p && !p->ClipContains(world))
+            return false;
     return true;
 }
 
@@ -84,7 +99,8 @@ void UIWidget::ApplyAnchor() {
     UIRect vis = r->visibleRect();
     // The anchor names share the pivot names after None.
     Vector2 f = PivotFraction(static_cast<UIPivot>(static_cast<int>(anchor) - 1));
-    Vector2 p{vis.xMin + f.x * vis.width() + anchorOffset.x, vis.yMin + f.y * vis.height() + anchorOffset.y};
+    Vector2 p{vis.xMin + f.x * vis.width() + anchorOffset.x,
+              vis.yMin + f.y * vis.height() + anchorOffset.y};
     const Transform& rt = r->transform();
     float z = rt.InverseTransformPoint(transform().position()).z;
     transform().SetPosition(rt.TransformPoint({p.x, p.y, z}));
@@ -95,7 +111,9 @@ void UIWidget::OnEnable() {
     ApplyAnchor();
 }
 
-void UIWidget::OnDisable() { UISystem::Get().RemoveWidget(this); }
+void UIWidget::OnDisable() {
+    UISystem::Get().RemoveWidget(this);
+}
 
 UIWidget::~UIWidget() {
     // A widget may die without being switched off first (its engine going away).

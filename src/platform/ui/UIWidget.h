@@ -20,23 +20,37 @@ class UIPanel;
 
 enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 // Where on the visible screen a widget is kept (None: where its transform puts it).
-enum class UIAnchor { None, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class UIAnchor {
+    None,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
 
 template <>
 struct EnumNames<UIPivot> {
     static constexpr std::pair<UIPivot, const char*> values[] = {
-        {UIPivot::TopLeft, "TopLeft"}, {UIPivot::Top, "Top"},       {UIPivot::TopRight, "TopRight"},
-        {UIPivot::Left, "Left"},       {UIPivot::Center, "Center"}, {UIPivot::Right, "Right"},
-        {UIPivot::BottomLeft, "BottomLeft"}, {UIPivot::Bottom, "Bottom"}, {UIPivot::BottomRight, "BottomRight"}};
+        {UIPivot::TopLeft, "TopLeft"},        {UIPivot::Top, "Top"},
+        {UIPivot::TopRight, "TopRight"},      {UIPivot::Left, "Left"},
+        {UIPivot::Center, "Center"},          {UIPivot::Right, "Right"},
+        {UIPivot::BottomLeft, "BottomLeft"},  {UIPivot::Bottom, "Bottom"},
+        {UIPivot::BottomRight, "BottomRight"}};
 };
 
 template <>
 struct EnumNames<UIAnchor> {
     static constexpr std::pair<UIAnchor, const char*> values[] = {
-        {UIAnchor::None, "None"},         {UIAnchor::TopLeft, "TopLeft"}, {UIAnchor::Top, "Top"},
-        {UIAnchor::TopRight, "TopRight"}, {UIAnchor::Left, "Left"},       {UIAnchor::Center, "Center"},
-        {UIAnchor::Right, "Right"},       {UIAnchor::BottomLeft, "BottomLeft"}, {UIAnchor::Bottom, "Bottom"},
-        {UIAnchor::BottomRight, "BottomRight"}};
+        {UIAnchor::None, "None"},     {UIAnchor::TopLeft, "TopLeft"},
+        {UIAnchor::Top, "Top"},       {UIAnchor::TopRight, "TopRight"},
+        {UIAnchor::Left, "Left"},     {UIAnchor::Center, "Center"},
+        {UIAnchor::Right, "Right"},   {UIAnchor::BottomLeft, "BottomLeft"},
+        {UIAnchor::Bottom, "Bottom"}, {UIAnchor::BottomRight, "BottomRight"}};
 };
 
 // An axis-aligned rectangle.
@@ -45,7 +59,9 @@ struct UIRect {
     float width() const { return xMax - xMin; }
     float height() const { return yMax - yMin; }
     Vector2 center() const { return {(xMin + xMax) * 0.5f, (yMin + yMax) * 0.5f}; }
-    bool Contains(const Vector2& p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax;
+    }
     bool operator==(const UIRect&) const = default;
 };
 
@@ -54,7 +70,7 @@ struct UIRect {
 Vector2 PivotFraction(UIPivot pivot);
 
 class UIWidget : public Behaviour, public ColorTarget {
-public:
+  public:
     float width = 100;
     float height = 100;
     UIPivot pivot = UIPivot::Center;
@@ -98,10 +114,10 @@ public:
     void OnDisable() override;
     ~UIWidget() override;
 
-protected:
+  protected:
     UIWidget() = default;
 
-private:
+  private:
     Color color_ = Color::White();
 };
 

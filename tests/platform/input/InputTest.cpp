@@ -100,9 +100,11 @@ TEST_F(InputTest, EverySwitchSilencesItsStickAndSwitchingBackRestoresTheHeldValu
     };
     const Case cases[] = {
         {"all on-screen controls", [&](bool on) { input.SetControlsEnabled(on); }, false, false},
-        {"the left stick's own switch", [&](bool on) { input.SetStickEnabled(StickSide::Left, on); }, false, true},
+        {"the left stick's own switch",
+         [&](bool on) { input.SetStickEnabled(StickSide::Left, on); }, false, true},
         {"the left TouchStick component", [&](bool on) { leftStick->SetEnabled(on); }, false, true},
-        {"the left TouchStick's object", [&](bool on) { leftStick->gameObject().SetActive(on); }, false, true},
+        {"the left TouchStick's object", [&](bool on) { leftStick->gameObject().SetActive(on); },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,9 +154,9 @@ TEST_F(InputTest, DeadZoneAndEngageThresholdComeFromTheLiveStickComponent) {
         bool engaged;
     };
     const Case cases[] = {
-        {0.1f, 0.1f, {0, 0}, false},       // inside the dead zone
-        {0.3f, 0, {0.3f, 0}, false},       // moving, but not yet engaged
-        {0, -0.6f, {0, -0.6f}, true},      // past the threshold
+        {0.1f, 0.1f, {0, 0}, false},   // inside the dead zone
+        {0.3f, 0, {0.3f, 0}, false},   // moving, but not yet engaged
+        {0, -0.6f, {0, -0.6f}, true},  // past the threshold
     };
     for (const Case& c : cases) {
         input.SetStick(StickSide::Right, c.x, c.y, true);

@@ -30,9 +30,9 @@ TEST_F(CameraTest, PerspectiveProjectionPutsTheFieldOfViewOnTheScreenEdges) {
         Vector3 world, screen;
     };
     const Case cases[] = {
-        {{0, 0, 10}, {640, 360, 10}},       // straight ahead: the centre
-        {{0, 10, 10}, {640, 720, 10}},      // top edge
-        {{0, -5, 10}, {640, 180, 10}},      // y grows upward from the bottom
+        {{0, 0, 10}, {640, 360, 10}},                // straight ahead: the centre
+        {{0, 10, 10}, {640, 720, 10}},               // top edge
+        {{0, -5, 10}, {640, 180, 10}},               // y grows upward from the bottom
         {{10 * 16.0f / 9, 0, 10}, {1280, 360, 10}},  // right edge: +x is to the right
     };
     for (const Case& c : cases) ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);

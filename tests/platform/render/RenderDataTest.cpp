@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -47,7 +47,9 @@ struct ContentDir {
         for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;  // opaque red
         ASSERT_TRUE(stbi_write_png((root / rel).c_str(), w, h, 4, px.data(), w * 4));
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
 };
 
 struct RenderDataTest : ::testing::Test {
@@ -185,7 +187,8 @@ TEST_F(RenderDataTest, ABurstPlaysThroughItsLifeAndCanBeReplayedAtAPoint) {
     // Particles flew out from the point they were emitted at.
     ps->Play();
     Frames(3);
-    for (const Particle& p : ps->particles()) EXPECT_GT(glm::length(p.position - Vector3(3, 1, 2)), 0.1f);
+    for (const Particle& p : ps->particles())
+        EXPECT_GT(glm::length(p.position - Vector3(3, 1, 2)), 0.1f);
 }
 
 TEST_F(RenderDataTest, EmissionFollowsScaledTimeAndTheCap) {

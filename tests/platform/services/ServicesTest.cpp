@@ -20,7 +20,8 @@ namespace {
 struct ServicesTest : ::testing::Test {
     Engine engine;
     std::vector<nlohmann::ordered_json> events;
-    int observer = Trace::Get().AddObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
+    int observer =
+        Trace::Get().AddObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     ~ServicesTest() override { Trace::Get().RemoveObserver(observer); }
 };
 
@@ -48,7 +49,8 @@ TEST_F(ServicesTest, LinksAreTracedAndHandedOverWholeWhileDangerousOnesAreRefuse
     Log::SetQuiet(true);
     const std::string good = "market://details?id=com.example.game&x=a b";
     EXPECT_TRUE(Services::OpenURL(good).ok());
-    for (const std::string& bad : {std::string(), std::string("--help"), std::string("http://a\0b", 10)})
+    for (const std::string& bad :
+         {std::string(), std::string("--help"), std::string("http://a\0b", 10)})
         EXPECT_FALSE(Services::OpenURL(bad).ok()) << bad;
     Log::SetQuiet(false);
 
@@ -96,8 +98,8 @@ TEST(CalendarDateTest, ParsesOnlyRealDaysInTheOneForm) {
         bool ok;
     };
     const Case cases[] = {
-        {"2024-02-29", true}, {"2023-02-29", false}, {"2000-02-29", true}, {"1900-02-29", false},
-        {"2024-12-31", true}, {"2024-04-31", false}, {"2024-13-01", false}, {"2024-00-10", false},
+        {"2024-02-29", true}, {"2023-02-29", false},  {"2000-02-29", true},  {"1900-02-29", false},
+        {"2024-12-31", true}, {"2024-04-31", false},  {"2024-13-01", false}, {"2024-00-10", false},
         {"2024-1-05", false}, {"2024-01-05 ", false}, {"+024-01-05", false}, {"", false},
     };
     for (const Case& c : cases) {

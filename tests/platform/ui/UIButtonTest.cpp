@@ -20,7 +20,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class LevelPicker : public Behaviour {
-public:
+  public:
     std::vector<std::string> chosen;
     std::vector<int> numbers;
     int plain = 0;
@@ -74,7 +74,8 @@ TEST_F(UIButtonTest, ASceneBindingPassesItsStringArgumentWhenTheScriptClicks) {
 
     button->SendMessage("Click");  // what the input script's "click <path>" does
     EXPECT_EQ(menu->chosen, std::vector<std::string>{"3"});
-    EXPECT_EQ(menu->numbers, std::vector<int>{3}) << "a decimal string reaches an int method as its number";
+    EXPECT_EQ(menu->numbers, std::vector<int>{3})
+        << "a decimal string reaches an int method as its number";
 
     button->GetComponent<UIButton>()->SetEnabled(false);
     button->SendMessage("Click");

@@ -79,7 +79,8 @@ TEST_F(UILayoutTest, AProgressBarKeepsTheValueAsWrittenAndShowsItClamped) {
     struct Case {
         float written, shown;
     };
-    const Case cases[] = {{0.3f, 0.3f}, {0, 0}, {1, 1}, {-0.2f, 0}, {1.7f, 1}, {30.0f / 100.0f, 0.3f}};
+    const Case cases[] = {{0.3f, 0.3f}, {0, 0},    {1, 1},
+                          {-0.2f, 0},   {1.7f, 1}, {30.0f / 100.0f, 0.3f}};
     for (const Case& c : cases) {
         bar->SetValue(c.written);
         EXPECT_EQ(bar->value(), c.written);

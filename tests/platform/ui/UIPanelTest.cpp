@@ -26,7 +26,8 @@ struct UIPanelTest : UIFixture, ::testing::Test {
         panel->clipSize = {600, 300};
         panel->scroll = UIScroll::Horizontal;
         for (int i = 0; i < 8; ++i) {
-            UISprite* s = Sprite(("Level" + std::to_string(i + 1)).c_str(), &p->transform(), {230.0f * i, 0});
+            UISprite* s =
+                Sprite(("Level" + std::to_string(i + 1)).c_str(), &p->transform(), {230.0f * i, 0});
             buttons.push_back(s->gameObject().AddComponent<UIButton>());
         }
         Centre(3);
@@ -45,7 +46,8 @@ struct UIPanelTest : UIFixture, ::testing::Test {
         UISystem& ui = UISystem::Get();
         ui.PointerDown(from);
         int steps = std::max(1, static_cast<int>(glm::length(by) / 20));
-        for (int i = 1; i <= steps; ++i) ui.PointerMove(from + by * (static_cast<float>(i) / steps));
+        for (int i = 1; i <= steps; ++i)
+            ui.PointerMove(from + by * (static_cast<float>(i) / steps));
         if (release) ui.PointerUp(from + by);
     }
 };

@@ -54,7 +54,8 @@ struct UIFixture {
 // Trace events as they are emitted.
 struct TraceLog {
     std::vector<nlohmann::ordered_json> events;
-    int id = Trace::Get().AddObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
+    int id =
+        Trace::Get().AddObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     ~TraceLog() { Trace::Get().RemoveObserver(id); }
     // "ev object [text]" lines, the fields tests compare.
     std::vector<std::string> Lines() const {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
@@ -36,10 +36,11 @@ TEST_F(UITraceTest, ObjectsUnderTheRootAreTracedWhenShownOrHidden) {
     panel->SetActive(false);
     star->SetActive(false);  // hidden inside a hidden panel: its own switch still changed
     panel->SetActive(true);
-    panel->SetActive(true);  // already shown
+    panel->SetActive(true);   // already shown
     world->SetActive(false);  // not UI
-    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"hidden UI Root/WinPanel", "hidden UI Root/WinPanel/Star",
-                                                       "shown UI Root/WinPanel"}));
+    EXPECT_EQ(trace.Lines(),
+              (std::vector<std::string>{"hidden UI Root/WinPanel", "hidden UI Root/WinPanel/Star",
+                                        "shown UI Root/WinPanel"}));
 }
 
 TEST_F(UITraceTest, LoadingAndCloningAUITracesNothingUntilTheGameChangesIt) {
@@ -60,7 +61,8 @@ TEST_F(UITraceTest, LoadingAndCloningAUITracesNothingUntilTheGameChangesIt) {
     EXPECT_EQ(label->alignment, UITextAlignment::Right);
     label->SetText("5");
     built->ids.at("lose")->SetActive(true);
-    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"label LevelUI/Coins 5", "shown LevelUI/LosePanel"}));
+    EXPECT_EQ(trace.Lines(),
+              (std::vector<std::string>{"label LevelUI/Coins 5", "shown LevelUI/LosePanel"}));
 }
 
 TEST(UITextureTest, APictureIsPutOnTheWidgetByResourcePath) {
@@ -70,11 +72,11 @@ TEST(UITextureTest, APictureIsPutOnTheWidgetByResourcePath) {
     {
         // The smallest PNG: one opaque white pixel.
         static const unsigned char png[] = {
-            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-            0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53,
-            0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8, 0xff, 0xff, 0x3f,
-            0x00, 0x05, 0xfe, 0x02, 0xfe, 0xdc, 0xcc, 0x59, 0xe7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e,
-            0x44, 0xae, 0x42, 0x60, 0x82};
+            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+            0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+            0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08,
+            0xd7, 0x63, 0xf8, 0xff, 0xff, 0x3f, 0x00, 0x05, 0xfe, 0x02, 0xfe, 0xdc, 0xcc, 0x59,
+            0xe7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
         std::ofstream(dir / "resources" / "Loading" / "Load1.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png), sizeof png);
         std::ofstream(dir / "resources" / "Loading" / "Load2.png") << "not a picture";
