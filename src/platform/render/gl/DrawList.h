@@ -24,8 +24,9 @@ enum class BlendMode {
 
 struct DrawOptions {
     BlendMode blend = BlendMode::Opaque;
-    float emissive = 0;       // 0 lit normally .. 1 shows its colour unlit
-    bool castsShadow = true;  // opaque items only
+    float emissive = 0;          // 0 lit normally .. 1 shows its colour unlit
+    bool castsShadow = true;     // opaque items only
+    bool receivesShadow = true;  // false: the sun's shadows do not darken it
 };
 
 struct DrawItem {

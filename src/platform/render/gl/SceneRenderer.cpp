@@ -164,12 +164,8 @@ void SceneRenderer::Render(const DrawList& list, const SceneView& view,
     ShadowPass(lighting);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, view.viewportWidth, view.viewportHeight);
-    glDepthMask(GL_TRUE);
-    if (view.clear) {
-        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+    Clear(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     MeshPass(view, lighting);
@@ -177,6 +173,22 @@ void SceneRenderer::Render(const DrawList& list, const SceneView& view,
     BillboardPass(list, view, lighting);
     SetBlend(BlendMode::Opaque);
     GpuStats::CheckErrors("scene render");
+}
+
+void SceneRenderer::Clear(const SceneView& view) {
+    if (view.clear == ClearMode::None) return;
+    // glClear ignores the viewport: a camera drawing part of the screen
+    // must not wipe the rest.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+    glDepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (view.clear == ClearMode::ColorAndDepth) {
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::UploadInstances(const DrawList& list) {
@@ -191,7 +203,8 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
         out[18] = it.color.b;
         out[19] = it.color.a;
         out[20] = it.options.emissive;
-        out[21] = out[22] = out[23] = 0;
+        out[21] = it.options.receivesShadow ? 1.0f : 0.0f;
+        out[22] = out[23] = 0;
         out += kMeshInstanceFloats;
     }
     Orphan(instanceVbo_, staging_);

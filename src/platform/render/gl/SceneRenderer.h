@@ -45,14 +45,18 @@ struct SceneLighting {
     float shadowExtent = 40;
 };
 
+enum class ClearMode { ColorAndDepth, DepthOnly, None };
+
 // The camera. Any view and projection pair that maps the engine's axes to GL
 // clip space will do: ViewMath's, or the camera component's mirrored view
 // with a right-handed projection (the two products are the same matrix).
 struct SceneView {
     Matrix4 view{1}, projection{1};
     Vector3 eye;
-    int viewportWidth = 0, viewportHeight = 0;  // back-buffer pixels
-    bool clear = true;
+    // The part of the back buffer drawn to, in pixels from its bottom-left.
+    int viewportX = 0, viewportY = 0;
+    int viewportWidth = 0, viewportHeight = 0;
+    ClearMode clear = ClearMode::ColorAndDepth;
     Color clearColor{0.55f, 0.6f, 0.66f};
 };
 
@@ -84,6 +88,7 @@ class SceneRenderer {
     SceneRenderer() = default;
     bool CreateShadowTarget(int size);
     void CreateRibbonBuffers();
+    void Clear(const SceneView& view);
     void ShadowPass(const SceneLighting& lighting);
     void MeshPass(const SceneView& view, const SceneLighting& lighting);
     void BillboardPass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);

@@ -2,7 +2,7 @@
 // The renderer's GLSL, written without a #version line in the subset that
 // GLSL 3.30 core and GLSL ES 3.00 share (Shader::Create adds the prelude).
 // Instance attributes: model matrix at 3-6, colour at 7, parameters at 8
-// (x: emissive).
+// (x: emissive, y: receives shadows).
 
 namespace engine::gl::shaders {
 
@@ -20,6 +20,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_emissive;
+out float v_receives;
 out vec4 v_shadowPos;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
@@ -29,6 +30,7 @@ void main() {
     v_uv = a_uv;
     v_color = i_color;
     v_emissive = i_params.x;
+    v_receives = i_params.y;
     v_shadowPos = u_lightViewProj * world;
     gl_Position = u_viewProj * world;
 }
@@ -52,6 +54,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_emissive;
+in float v_receives;
 in vec4 v_shadowPos;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
@@ -67,7 +70,7 @@ uniform vec4 u_pointColor[4];
 layout(location = 0) out vec4 o_color;
 
 float Shadow(vec3 n) {
-    if (u_shadowsOn == 0) return 1.0;
+    if (u_shadowsOn == 0 || v_receives < 0.5) return 1.0;
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Surfaces turned from the light need more bias to stay free of acne.

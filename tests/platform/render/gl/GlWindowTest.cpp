@@ -313,6 +313,9 @@ TEST_F(GlWindow, FollowsResizesAndDrawsTheUiToTheNewSize) {
         if (W() != 1280) SDL_Delay(5);
     }
     EXPECT_EQ(W(), 1280);
+    // The driver resizes the back buffer at a frame boundary, as a game's
+    // loop gives it every frame.
+    window_->SwapBuffers();
 }
 
 TEST_F(GlWindow, RendersOnAnEs30ContextToo) {
@@ -389,4 +392,58 @@ TEST_F(GlWindow, TextureCacheUploadsOncePerAssetAndForgetsFreedOnes) {
     cache.Collect();
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(GpuStats::CheckErrors("texture cache"), 0);
+}
+
+TEST_F(GlWindow, SunShadowsDarkenOnlyWhatReceivesThem) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    SceneView v = View();
+    v.eye = Vector3(0, 6, 0);
+    v.view = ViewMatrix(v.eye, math::LookRotation(Vector3(0, 0, 12) - v.eye));
+    SceneLighting light;
+    light.sun.direction = glm::normalize(Vector3(0, -1, 0.5f));
+    light.shadowCentre = Vector3(0, 0, 10);
+    light.shadowExtent = 20;
+    auto shade = [&](bool receives) {
+        DrawList list;
+        list.Submit(M(PrimitiveType::Plane), Place({0, 0, 10}), Color::White(), nullptr,
+                    {.receivesShadow = receives});
+        list.Submit(M(PrimitiveType::Box), Place({0, 3, 10}), Color(0.5f, 0.5f, 0.5f));
+        scene.value()->Render(list, v, light);
+        Image img = ReadBackBuffer(W(), H());
+        auto at = [&](Vector3 world) {
+            Vector4 c = v.projection * v.view * Vector4(world, 1);
+            return Pixel(img, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(W())),
+                         static_cast<int>((0.5f - c.y / c.w * 0.5f) * static_cast<float>(H())));
+        };
+        // Under the box's shadow (cast 1.5 units along +z) and well clear of it.
+        return std::pair(at({0, 0, 11.5f}).g, at({3, 0, 11.5f}).g);
+    };
+    auto [shadowed, lit] = shade(true);
+    EXPECT_LT(shadowed, lit * 0.7f);
+    auto [unshadowed, lit2] = shade(false);
+    EXPECT_NEAR(unshadowed, lit2, 0.02f);
+    EXPECT_EQ(GpuStats::CheckErrors("shadows"), 0);
+}
+
+TEST_F(GlWindow, ACameraWithAViewportClearsAndDrawsOnlyItsPart) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SceneView v = View();
+    v.viewportX = W() / 2;
+    v.viewportWidth = W() / 2;
+    v.clearColor = Color(1, 0, 0);
+    v.projection = PerspectiveMatrix(
+        60, static_cast<float>(v.viewportWidth) / static_cast<float>(H()), 0.3f, 200);
+    DrawList list;
+    list.Submit(M(PrimitiveType::Box), Place({0, 0, 0}, {3, 3, 3}), Color(0, 1, 0), nullptr,
+                {.emissive = 1});
+    scene.value()->Render(list, v, SceneLighting{});
+    Image img = ReadBackBuffer(W(), H());
+    EXPECT_LT(Pixel(img, W() / 4, 20).r, 0.1f) << "cleared outside the viewport";
+    EXPECT_GT(Pixel(img, W() * 3 / 4 - 200, 20).r, 0.9f);
+    EXPECT_GT(Pixel(img, W() * 3 / 4, H() / 2).g, 0.9f) << "the box is centred in its viewport";
+    EXPECT_LT(Pixel(img, W() / 2 - 2, H() / 2).g, 0.1f);
 }
