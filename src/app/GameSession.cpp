@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
+#include "platform/services/ads/AdSimulator.h"
+#include "platform/services/ads/AdsConfig.h"
 #include "platform/store/SettingsStore.h"
 
 namespace app {
@@ -65,6 +67,13 @@ GameSession::GameSession(const Options& o) {
     auto links = engine_->content().Resolve("links.json");
     if (!links) { Fail(2, links.error()); return; }
     if (auto r = game::CommonData::LoadLinks(*links); !r) { Fail(2, r.error()); return; }
+
+    // The simulated ad networks: ids and defaults from content, --ads over them.
+    auto ads = engine::ads::AdsConfig::LoadFromContent(engine_->content());
+    if (!ads) { Fail(2, ads.error()); return; }
+    engine::ads::AdSimSettings sim = ads->simulator;
+    if (auto r = sim.Apply(o.ads); !r) { Fail(2, "--ads: " + r.error()); return; }
+    engine::ads::AdSimulator::Get().Configure(sim);
 }
 
 GameSession::~GameSession() {

@@ -85,6 +85,8 @@ TEST_F(HeadlessRunnerTest, BadInputEndsWithStatusTwoAndOneLineNamingTheFault) {
         {{"--level", "9"}, "--level takes a level number from 0 to 8"},
         {{"--max-seconds", "-1"}, "--max-seconds takes a positive number"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--scene", "Sandbox", "--ads", "a.fill=2"}, "--ads: "},
+        {{"--date", "2022-02-30"}, "--date takes a calendar date"},
     };
     for (const Case& c : cases) {
         auto r = Run(c.args);
