@@ -25,6 +25,7 @@ HOLDOUT_COMPONENT(MeshRenderer) {
     t.field("receiveShadows", &MeshRenderer::receiveShadows);
     // Copies share the template's material until they ask for their own.
     t.property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
+    t.method("hasOwnMaterial", &MeshRenderer::hasOwnMaterial);
 }
 
 }  // namespace engine

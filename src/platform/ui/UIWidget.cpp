@@ -132,6 +132,7 @@ HOLDOUT_COMPONENT(UIWidget) {
     t.field("anchorOffset", &UIWidget::anchorOffset);
     t.property("color", &UIWidget::color, &UIWidget::SetColor);
     t.method("SetAlpha", &UIWidget::SetAlpha);
+    t.method("alpha", &UIWidget::alpha);
     t.method("ApplyAnchor", &UIWidget::ApplyAnchor);
 }
 
