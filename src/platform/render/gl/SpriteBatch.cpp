@@ -37,6 +37,30 @@ ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawable
     return {x0, drawableH - y1, x1 - x0, y1 - y0};
 }
 
+std::vector<NineSlicePiece> NineSlice(const Rect& rect, int textureW, int textureH,
+                                      const Vector4& border, float scale) {
+    std::vector<NineSlicePiece> out;
+    if (textureW <= 0 || textureH <= 0) return out;
+    // Corner sizes on screen, shrunk together when they would overlap.
+    float l = border.x * scale, t = border.y * scale, r = border.z * scale, b = border.w * scale;
+    float kx = l + r > rect.w && l + r > 0 ? rect.w / (l + r) : 1.0f;
+    float ky = t + b > rect.h && t + b > 0 ? rect.h / (t + b) : 1.0f;
+    l *= kx, r *= kx, t *= ky, b *= ky;
+    const float xs[4] = {rect.x, rect.x + l, rect.x + rect.w - r, rect.x + rect.w};
+    const float ys[4] = {rect.y, rect.y + t, rect.y + rect.h - b, rect.y + rect.h};
+    const float tw = static_cast<float>(textureW), th = static_cast<float>(textureH);
+    const float us[4] = {0, border.x / tw, 1 - border.z / tw, 1};
+    const float vs[4] = {0, border.y / th, 1 - border.w / th, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            Rect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (piece.w <= 0 || piece.h <= 0) continue;
+            out.push_back({piece, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}});
+        }
+    }
+    return out;
+}
+
 Result<std::unique_ptr<SpriteBatch>> SpriteBatch::Create(GlApiKind api) {
     auto shader = Shader::Create("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, api);
     if (!shader) return MakeError(shader.error());
@@ -126,6 +150,14 @@ void SpriteBatch::DrawRotated(const Rect& r, float degrees, const Color& color,
         c[i] = centre + Vector2(cs * p.x - sn * p.y, sn * p.x + cs * p.y);
     }
     Quad(c, uv, color, texture);
+}
+
+void SpriteBatch::DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
+                                const Color& color, float scale) {
+    for (const NineSlicePiece& p :
+         NineSlice(rect, texture.width(), texture.height(), border, scale)) {
+        Draw(p.rect, color, &texture, p.uv);
+    }
 }
 
 void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft,

@@ -32,6 +32,17 @@ ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawable
 // The overlap of two rectangles; zero-sized when they do not meet.
 Rect Intersect(const Rect& a, const Rect& b);
 
+// The nine pieces of a panel or button picture drawn over `rect` so that its
+// corners keep their size: `border` is the corner size in texture pixels
+// (left, top, right, bottom) and `scale` the virtual pixels per texture
+// pixel for the corners. Corners shrink evenly when the rectangle is
+// smaller than two of them; empty pieces are left out.
+struct NineSlicePiece {
+    Rect rect, uv;
+};
+std::vector<NineSlicePiece> NineSlice(const Rect& rect, int textureW, int textureH,
+                                      const Vector4& border, float scale = 1.0f);
+
 class SpriteBatch {
   public:
     static Result<std::unique_ptr<SpriteBatch>> Create(GlApiKind api = GlApiKind::Desktop33);
@@ -49,6 +60,9 @@ class SpriteBatch {
     // Turned `degrees` clockwise on screen about the rectangle's centre.
     void DrawRotated(const Rect& rect, float degrees, const Color& color,
                      const Texture* texture = nullptr, const Rect& uv = {0, 0, 1, 1});
+    // A panel or button picture stretched by its middle (see NineSlice).
+    void DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
+                       const Color& color = Color::White(), float scale = 1.0f);
     // Text with its box's top-left at `topLeft`, `size` pixels high (0: the
     // size the font was baked at).
     void DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color,

@@ -170,6 +170,28 @@ TEST(SpriteClip, ScissorIsInBackBufferPixelsFromTheBottom) {
     EXPECT_FLOAT_EQ(Intersect({0, 0, 10, 10}, {20, 20, 5, 5}).w, 0);
 }
 
+TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
+    // A 32 x 32 picture with 8-pixel corners over a 200 x 100 button.
+    auto pieces = NineSlice({10, 20, 200, 100}, 32, 32, Vector4(8), 1.0f);
+    ASSERT_EQ(pieces.size(), 9u);
+    float area = 0;
+    for (const auto& p : pieces) area += p.rect.w * p.rect.h;
+    EXPECT_FLOAT_EQ(area, 200.0f * 100.0f);  // covered once, no gaps
+    EXPECT_FLOAT_EQ(pieces[0].rect.w, 8);    // top-left corner
+    EXPECT_FLOAT_EQ(pieces[0].uv.w, 0.25f);
+    EXPECT_FLOAT_EQ(pieces[4].rect.w, 184);  // middle
+    EXPECT_FLOAT_EQ(pieces[4].uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(pieces[4].uv.w, 0.5f);
+    EXPECT_FLOAT_EQ(pieces[8].rect.x + pieces[8].rect.w, 210);
+    // Narrower than two corners: they shrink together and the middle column goes.
+    auto thin = NineSlice({0, 0, 10, 100}, 32, 32, Vector4(8), 1.0f);
+    ASSERT_EQ(thin.size(), 6u);
+    EXPECT_FLOAT_EQ(thin[0].rect.w, 5);
+    // No border: one stretched piece.
+    EXPECT_EQ(NineSlice({0, 0, 50, 50}, 16, 16, Vector4(0)).size(), 1u);
+    EXPECT_TRUE(NineSlice({0, 0, 50, 50}, 0, 16, Vector4(4)).empty());
+}
+
 class DrawListBatching : public testing::Test {
   protected:
     static Matrix4 At(float x, float y, float z) {

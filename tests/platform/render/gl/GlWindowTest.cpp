@@ -159,6 +159,22 @@ TEST_F(GlWindow, SceneOfPrimitivesInstancesSpritesAndTextRendersWithoutErrors) {
     ui.Draw({40, 84, 288 * 0.7f, 18}, Color(0.85f, 0.15f, 0.1f));  // a health bar
     ui.DrawRotated({1180, 40, 60, 60}, 45, Color(1, 0.85f, 0.2f));
     ui.DrawText(**font, "Wave 3 - 100 zombies", {40, 40}, Color::White());
+    // A button from a 32 x 32 frame picture: light 4-pixel rim, dark inside.
+    std::vector<std::uint8_t> frame(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            bool rim = x < 4 || y < 4 || x >= 28 || y >= 28;
+            std::uint8_t* p = &frame[static_cast<size_t>((y * 32 + x) * 4)];
+            p[0] = rim ? 230 : 40;
+            p[1] = rim ? 200 : 60;
+            p[2] = rim ? 120 : 90;
+        }
+    }
+    auto button = Texture::FromPixels(32, 32, frame.data(), {.mipmaps = false});
+    ASSERT_TRUE(button.ok()) << button.error();
+    ui.DrawNineSlice({540, 600, 200, 64}, **button, Vector4(8));
+    Vector2 label = font.value()->Measure("PLAY");
+    ui.DrawText(**font, "PLAY", {640 - label.x / 2, 632 - label.y / 2}, Color::White());
     ui.PushClip({900, 600, 120, 40});
     ui.DrawText(**font, "Clipped long text", {900, 606}, Color(0.6f, 1, 0.6f));
     ui.PopClip();
