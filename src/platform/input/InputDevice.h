@@ -9,6 +9,7 @@
 // A stick reads zero and not engaged while it is switched off: by its own
 // switch, by its TouchStick component, or by the switch for all on-screen
 // controls.
+#include "platform/assets/FieldCodec.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -16,6 +17,12 @@ namespace engine {
 class InputSystem;
 
 enum class StickSide { Left, Right };
+
+template <>
+struct EnumNames<StickSide> {
+    static constexpr std::pair<StickSide, const char*> values[] = {{StickSide::Left, "Left"},
+                                                                   {StickSide::Right, "Right"}};
+};
 
 class Stick {
   public:

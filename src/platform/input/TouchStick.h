@@ -13,12 +13,6 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<StickSide> {
-    static constexpr std::pair<StickSide, const char*> values[] = {{StickSide::Left, "Left"},
-                                                                   {StickSide::Right, "Right"}};
-};
-
 class TouchStick : public Behaviour {
   public:
     StickSide side = StickSide::Left;
