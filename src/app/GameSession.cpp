@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
+#include "platform/services/Services.h"
 #include "platform/services/ads/AdSimulator.h"
 #include "platform/services/ads/AdsConfig.h"
 #include "platform/store/SettingsStore.h"
@@ -67,6 +68,12 @@ GameSession::GameSession(const Options& o) {
     auto links = engine_->content().Resolve("links.json");
     if (!links) { Fail(2, links.error()); return; }
     if (auto r = game::CommonData::LoadLinks(*links); !r) { Fail(2, r.error()); return; }
+
+    if (!o.date.empty()) {
+        auto date = engine::CalendarDate::Parse(o.date);
+        if (!date) { Fail(2, "--date: " + date.error()); return; }
+        engine::Services::SetDateOverride(*date);
+    }
 
     // The simulated ad networks: ids and defaults from content, --ads over them.
     auto ads = engine::ads::AdsConfig::LoadFromContent(engine_->content());
