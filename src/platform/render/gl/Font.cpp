@@ -4,7 +4,15 @@ namespace engine::gl {
 
 Result<std::unique_ptr<Font>> Font::Load(const std::string& ttfPath, float pixelHeight,
                                          float resolution) {
-    auto layout = TextLayout::FromFile(ttfPath, pixelHeight, resolution);
+    return FromLayout(TextLayout::FromFile(ttfPath, pixelHeight, resolution));
+}
+
+Result<std::unique_ptr<Font>> Font::FromMemory(const std::vector<std::uint8_t>& ttf,
+                                               float pixelHeight, float resolution) {
+    return FromLayout(TextLayout::FromMemory(ttf, pixelHeight, resolution));
+}
+
+Result<std::unique_ptr<Font>> Font::FromLayout(Result<TextLayout> layout) {
     if (!layout) return MakeError(layout.error());
     const BakedFont& baked = layout->baked();
     // White texels with coverage as alpha: the sprite shader needs no text mode.

@@ -18,6 +18,8 @@ class Font {
   public:
     static Result<std::unique_ptr<Font>> Load(const std::string& ttfPath, float pixelHeight,
                                               float resolution = 1.0f);
+    static Result<std::unique_ptr<Font>> FromMemory(const std::vector<std::uint8_t>& ttf,
+                                                    float pixelHeight, float resolution = 1.0f);
     const TextLayout& layout() const { return layout_; }
     const Texture& atlas() const { return *atlas_; }
     Vector2 Measure(std::string_view utf8, float size = 0) const {
@@ -25,6 +27,7 @@ class Font {
     }
 
   private:
+    static Result<std::unique_ptr<Font>> FromLayout(Result<TextLayout> layout);
     Font(TextLayout layout, std::unique_ptr<Texture> atlas)
         : layout_(std::move(layout)), atlas_(std::move(atlas)) {}
     TextLayout layout_;

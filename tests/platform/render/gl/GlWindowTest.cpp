@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/Log.h"
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/Font.h"
+#include "platform/render/gl/FontLibrary.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Mesh.h"
@@ -462,4 +464,27 @@ TEST_F(GlWindow, ACameraWithAViewportClearsAndDrawsOnlyItsPart) {
     EXPECT_GT(Pixel(img, W() * 3 / 4 - 200, 20).r, 0.9f);
     EXPECT_GT(Pixel(img, W() * 3 / 4, H() / 2).g, 0.9f) << "the box is centred in its viewport";
     EXPECT_LT(Pixel(img, W() / 2 - 2, H() / 2).g, 0.1f);
+}
+
+TEST_F(GlWindow, FontLibraryBakesEachSizeOnceAndRebakesForANewResolution) {
+    FontLibrary fonts;
+    const Font* f24 = fonts.Get(24);
+    ASSERT_NE(f24, nullptr);
+    EXPECT_EQ(fonts.Get(24.3f), f24);
+    EXPECT_NE(fonts.Get(40), f24);
+    EXPECT_EQ(fonts.bakedSizes(), 2u);
+    float width = f24->Measure("Game over").x;
+    fonts.SetResolution(2);  // a high-DPI window: same layout, twice the pixels
+    EXPECT_EQ(fonts.bakedSizes(), 0u);
+    const Font* sharp = fonts.Get(24);
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_NEAR(sharp->Measure("Game over").x, width, width * 0.03f);
+    EXPECT_GT(sharp->atlas().width(), 0);
+
+    Log::SetQuiet(true);
+    FontLibrary missing("/nonexistent/font.ttf");
+    EXPECT_EQ(missing.Get(20), nullptr);
+    EXPECT_EQ(missing.Get(30), nullptr);
+    Log::SetQuiet(false);
+    EXPECT_EQ(GpuStats::CheckErrors("font library"), 0);
 }
