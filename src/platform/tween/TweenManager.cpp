@@ -86,6 +86,7 @@ Tween TweenManager::Add(TweenSpec spec) {
     r.target = target->handleId();
     r.transform = spec.transform;
     r.color = spec.color;
+    r.ownedColor = std::move(spec.ownedColor);
     r.to = spec.to;
     r.axis = spec.axis;
     r.rotateMode = spec.rotateMode;
@@ -364,6 +365,9 @@ void TweenManager::Free(std::uint32_t index) {
     ++r.generation;
     r.params = TweenParams{};
     r.path.reset();
+    r.ownedColor.reset();
+    r.color = nullptr;
+    r.transform = nullptr;
     free_.push_back(index);
 }
 

@@ -36,8 +36,9 @@ enum class TweenProperty {
 // A tween as handed to the manager (Tweens builds these).
 struct TweenSpec {
     TweenProperty property = TweenProperty::Position;
-    Transform* transform = nullptr;  // every property but Color
-    ColorTarget* color = nullptr;    // Color
+    Transform* transform = nullptr;           // every property but Color
+    ColorTarget* color = nullptr;             // Color
+    std::unique_ptr<ColorTarget> ownedColor;  // Color through functions: `color` points here
     // End value: a point, Euler degrees, a scale (xyz), a colour (rgba), or
     // the axis value (x) of LocalAxis.
     Vector4 to{0};
@@ -89,6 +90,7 @@ class TweenManager final : public Subsystem {
         HandleId target;
         Transform* transform = nullptr;  // valid while `target` resolves
         ColorTarget* color = nullptr;
+        std::unique_ptr<ColorTarget> ownedColor;
         Vector4 from{0}, to{0};
         Quaternion startRotation{1, 0, 0, 0};
         int axis = 0;

@@ -1,9 +1,27 @@
 #include "platform/tween/Tweens.h"
 
+#include <cassert>
+#include <memory>
+
 #include "platform/tween/TweenManager.h"
 
 namespace engine {
 namespace {
+
+class FunctionColorTarget final : public ColorTarget {
+  public:
+    FunctionColorTarget(Component& owner, std::function<Color()> get,
+                        std::function<void(const Color&)> set)
+        : owner_(owner), get_(std::move(get)), set_(std::move(set)) {}
+    Color GetColor() const override { return get_(); }
+    void SetColor(const Color& c) override { set_(c); }
+    const Object* colorOwner() const override { return &owner_; }
+
+  private:
+    Component& owner_;  // the tween stops before it dies
+    std::function<Color()> get_;
+    std::function<void(const Color&)> set_;
+};
 
 Tween AddTransformTween(TweenProperty property, Transform& target, const Vector4& to,
                         TweenParams params, RotateMode mode = RotateMode::Fast, int axis = 0) {
@@ -66,6 +84,18 @@ Tween Tweens::ColorTo(ColorTarget& target, const Color& to, TweenParams params) 
     TweenSpec spec;
     spec.property = TweenProperty::Color;
     spec.color = &target;
+    spec.to = Vector4(to.r, to.g, to.b, to.a);
+    spec.params = std::move(params);
+    return TweenManager::Get().Add(std::move(spec));
+}
+
+Tween Tweens::ColorTo(Component& owner, std::function<Color()> get,
+                      std::function<void(const Color&)> set, const Color& to, TweenParams params) {
+    assert(get && set && "a colour tween needs both a getter and a setter");
+    TweenSpec spec;
+    spec.property = TweenProperty::Color;
+    spec.ownedColor = std::make_unique<FunctionColorTarget>(owner, std::move(get), std::move(set));
+    spec.color = spec.ownedColor.get();
     spec.to = Vector4(to.r, to.g, to.b, to.a);
     spec.params = std::move(params);
     return TweenManager::Get().Add(std::move(spec));

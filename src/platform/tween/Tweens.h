@@ -10,6 +10,8 @@
 //   Tweens::Path(truck, {.points = route, .lookAhead = 0.01f,
 //                        .onWaypoint = {*this, "onCarWayPoint"}},
 //                {.speed = 5, .ease = Ease::Linear, .update = TweenUpdate::FixedStep});
+#include <functional>
+
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/tween/ColorTarget.h"
@@ -42,6 +44,12 @@ class Tweens {
     static Tween Scale(Transform& target, float to, TweenParams params = {});
     // Colour to `to`, component by component (kept in [0, 1]).
     static Tween ColorTo(ColorTarget& target, const Color& to, TweenParams params = {});
+    // The same for a colour reached through functions, e.g. a renderer's
+    // material: `get` and `set` are called only while `owner` lives, and
+    // the tween counts as one of `owner`'s for KillAll.
+    static Tween ColorTo(Component& owner, std::function<Color()> get,
+                         std::function<void(const Color&)> set, const Color& to,
+                         TweenParams params = {});
 
     // Kills every tween on `target`: a transform, a game object (the
     // tweens of its transform), or the owner of colour targets. With

@@ -281,6 +281,34 @@ TEST_F(TweenControlTest, ColourTweensDriveAColourTargetAndStayInRange) {
     }
 }
 
+TEST_F(TweenControlTest, AColourReachedThroughFunctionsBelongsToItsOwner) {
+    Transform& t = Make("Zombie");
+    auto* skin = t.gameObject().AddComponent<TweenListener>();  // any component can own it
+    Color colour = Color::White();
+    int sets = 0;
+    auto get = [&] { return colour; };
+    auto set = [&](const Color& c) {
+        colour = c;
+        ++sets;
+    };
+    Tweens::ColorTo(*skin, get, set, Color::Red(), {.duration = 0.1f});
+    Frames(6);
+    EXPECT_EQ(colour, Color::Red());
+
+    Tweens::ColorTo(*skin, get, set, Color::White(), {.duration = 0.5f});
+    Frames(3);
+    EXPECT_EQ(Tweens::KillAll(*skin), 1);
+
+    Tweens::ColorTo(*skin, get, set, Color::Clear(), {.duration = 0.5f});
+    Frames(3);
+    Destroy(&t.gameObject());
+    Frames(1);
+    const int setsWhenGone = sets;
+    Frames(30);
+    EXPECT_EQ(sets, setsWhenGone);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenControlTest, FaultyDescriptorsAreRefusedWithAMessage) {
     Transform& t = Make("Body");
     ErrorCapture errors;
