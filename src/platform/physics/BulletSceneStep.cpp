@@ -73,8 +73,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 void BulletScene::Sync(bool forStep) {
     for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
-    if (forStep) sweepHits_.clear();
     for (auto& b : bodies_) SyncBody(*b, forStep);
+    if (!forStep) return;
+    // Once every body has its velocity for the step.
+    sweepHits_.clear();
+    for (auto& b : bodies_)
+        if (b->handMoved && !b->teleported && b->steppedOnce) Sweep(*b);
 }
 
 void BulletScene::SyncCollider(ColliderProxy& p) {
@@ -137,7 +141,14 @@ void BulletScene::SyncBody(BodyProxy& b, bool forStep) {
                          Time::kFixedDeltaTime;
     b.wasActive = body.isActive();
     ApplyPending(b);
-    if (b.handMoved && !b.teleported && b.steppedOnce) Sweep(b);
+    // Contacts report how fast the sides met, before the solver stops them.
+    if (!b.rb->isKinematic())
+        b.stepVelocity = FromBt(body.getLinearVelocity()) + b.handVelocity;
+    else if (b.movedByCall)
+        b.stepVelocity = FromBt(body.getWorldTransform().getOrigin() - b.sweepFrom.getOrigin()) /
+                         Time::kFixedDeltaTime;
+    else
+        b.stepVelocity = b.handVelocity;
 }
 
 void BulletScene::ApplyPending(BodyProxy& b) {
@@ -203,7 +214,7 @@ void BulletScene::Sweep(BodyProxy& b) {
         best.point.otherCollider = cb.hit->collider;
     }
     if (best.mover) {
-        best.velocity = b.handVelocity - PointVelocity(*best.other);
+        best.velocity = b.stepVelocity - PointVelocity(*best.other);
         sweepHits_.push_back(best);
     }
 }
@@ -233,8 +244,7 @@ void BulletScene::WriteBack() {
 }
 
 Vector3 BulletScene::PointVelocity(const ColliderProxy& p) const {
-    if (!p.body) return Vector3(0.0f);
-    return FromBt(p.body->body->getLinearVelocity()) + p.body->handVelocity;
+    return p.body ? p.body->stepVelocity : Vector3(0.0f);
 }
 
 // ----- after the step -----
@@ -275,7 +285,7 @@ void BulletScene::Gather(ContactTracker& tracker) {
     }
     for (const SweepHit& h : sweepHits_)
         tracker.Add(h.mover->collider, h.mover->serial, h.other->collider, h.other->serial, false,
-                    &h.point, h.velocity);
+                    &h.point, h.velocity, true);
     sweepHits_.clear();
     // The step is over: where bodies are now is where the next sweep starts.
     for (auto& owned : bodies_) {

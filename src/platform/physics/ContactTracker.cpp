@@ -11,11 +11,13 @@ void ContactTracker::Begin() {
 }
 
 void ContactTracker::Add(Collider* a, std::uint32_t serialA, Collider* b, std::uint32_t serialB,
-                         bool trigger, const ContactPoint* point, const Vector3& relativeVelocity) {
+                         bool trigger, const ContactPoint* point, const Vector3& relativeVelocity,
+                         bool swept) {
     Raw r{};
     r.seq = static_cast<std::uint32_t>(raw_.size());
     r.trigger = trigger;
     r.hasPoint = point != nullptr;
+    r.swept = swept;
     r.relativeVelocity = relativeVelocity;
     if (point) r.point = *point;
     // Keep every pair in one orientation (lower serial first) so that the
@@ -36,11 +38,12 @@ void ContactTracker::Add(Collider* a, std::uint32_t serialA, Collider* b, std::u
 }
 
 void ContactTracker::Group() {
-    // Deepest point first within a pair; insertion order breaks ties, which
-    // keeps the result independent of the sort's own choices.
+    // Within a pair: the swept point, then the deepest; insertion order
+    // breaks ties, which keeps the result independent of the sort's choices.
     std::sort(raw_.begin(), raw_.end(), [](const Raw& x, const Raw& y) {
         if (x.key != y.key) return x.key < y.key;
         if (x.hasPoint != y.hasPoint) return x.hasPoint;
+        if (x.swept != y.swept) return x.swept;
         if (x.point.separation != y.point.separation)
             return x.point.separation < y.point.separation;
         return x.seq < y.seq;

@@ -34,8 +34,10 @@ class ContactTracker {
     void Begin();
     // One touching point (or, for a trigger pair, just the pair). Either
     // order of a and b; `point` is in a's view and may be null for triggers.
+    // A `swept` point (where a move by hand first met the other collider)
+    // comes before the pair's other points; these come deepest first.
     void Add(Collider* a, std::uint32_t serialA, Collider* b, std::uint32_t serialB, bool trigger,
-             const ContactPoint* point, const Vector3& relativeVelocity);
+             const ContactPoint* point, const Vector3& relativeVelocity, bool swept = false);
     // Sorts and merges the step's pairs, compares them with the last step's
     // and fills `events` (cleared first) in pair order.
     void Finish(std::vector<ContactEvent>& events);
@@ -52,7 +54,7 @@ class ContactTracker {
     struct Raw {
         std::uint64_t key;
         std::uint32_t seq;
-        bool trigger, hasPoint;
+        bool trigger, hasPoint, swept;
         Collider* a;  // the collider with the lower serial
         Collider* b;
         ContactPoint point;

@@ -74,6 +74,7 @@ struct BodyProxy {
     std::uint32_t version = 0;                           // the transform's, when last synced
     btTransform sweepFrom = btTransform::getIdentity();  // pose at the end of the last step
     Vector3 handVelocity{0.0f};                          // of this step's move by hand
+    Vector3 stepVelocity{0.0f};                          // as the step began, moves included
     bool massDirty = true;
     bool handMoved = false;    // moved by hand since the last step
     bool teleported = false;   // ... by a teleport (not swept)

@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/Physics.h"
+
+namespace physics_test {
+namespace {
+
+// Along +x from the origin: a wall (layer 13) at 2, a zombie (9) at 4, a
+// target (11) at 6, a trigger (14) at 1 and a player body with two parts.
+struct QueryFixture : PhysicsFixture {
+    GameObject *wall, *zombie, *target, *area, *player, *head;
+    void SetUp() override {
+        wall = Make("Wall", {2, 0, 0});
+        wall->SetLayer(13);
+        Box(wall, {0.2f, 4, 4});
+        zombie = Make("Zombie", {4, 0, 0});
+        zombie->SetLayer(9);
+        zombie->AddComponent<CapsuleCollider>()->SetRadius(0.4f);
+        Body(zombie, false, true);
+        target = Make("Target", {6, 0, 0});
+        target->SetLayer(11);
+        Box(target, {1, 1, 1});
+        area = Make("Area", {1, 0, 0});
+        area->SetLayer(14);
+        Box(area, {0.5f, 0.5f, 0.5f}, true);
+        player = Make("Player", {0, 0, 10});
+        player->SetLayer(8);
+        Body(player, false);
+        Box(player, {1, 1, 1});
+        head = Make("Head", {0, 2, 0}, &player->transform());
+        head->SetLayer(8);
+        Sphere(head, 0.5f);
+    }
+};
+
+TEST_F(QueryFixture, RayCastsHonourDistanceAndLayerMask) {
+    struct Case {
+        Vector3 origin;
+        float maxDistance;
+        int mask;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    } cases[] = {
+        {{0, 0, 0}, 100, LayerMask::kDefaultRaycastLayers, "Wall", 1.9f},
+        {{0, 0, 0}, 100, 3840, "Zombie", 3.6f},  // layers 8 to 11 only: past the wall
+        {{0, 0, 0}, 3.5f, 3840, nullptr, 0},     // the zombie is beyond reach
+        {{0, 0, 0}, 100, 1 << 11, "Target", 5.5f},
+        {{0, 0, 0}, 1.8f, LayerMask::kEverything, nullptr, 0},  // the trigger is skipped
+        {{4, 0, 0}, 100, 3840, "Target", 1.5f},                 // starting inside the zombie
+        {{0, 0, 0}, 100, 0, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast(c.origin, {1, 0, 0}, c.maxDistance, c.mask, hit);
+        if (!c.expected) {
+            EXPECT_FALSE(got) << "mask " << c.mask << " reach " << c.maxDistance;
+            continue;
+        }
+        ASSERT_TRUE(got) << c.expected;
+        EXPECT_EQ(hit.gameObject->name, c.expected);
+        EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.expected;
+        EXPECT_NEAR(hit.point.x, c.origin.x + c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    }
+}
+
+TEST_F(QueryFixture, RayCastsReportTheHitPartAndItsBody) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 2, 5}, {0, 0, 1}, 100, 1 << 8, hit));
+    EXPECT_EQ(hit.gameObject, head);
+    EXPECT_EQ(hit.rigidbody, player->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.transform, &head->transform());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+    // Triggers only when asked.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, 1 << 14, hit, true));
+    EXPECT_EQ(hit.gameObject, area);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, 1 << 14, hit));
+
+    // Everything along the ray, nearest first.
+    std::vector<RaycastHit> all;
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, LayerMask::kEverything, all, true), 4);
+    std::vector<std::string> names;
+    for (auto& h : all) names.push_back(h.gameObject->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Area", "Wall", "Zombie", "Target"}));
+}
+
+TEST_F(QueryFixture, QueriesSeeTransformsMovedByHandBeforeTheNextStep) {
+    Steps(1);
+    target->transform().SetPosition({0, 0, -3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100, 1 << 11, hit));
+    EXPECT_EQ(hit.gameObject, target);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, 1 << 11));
+    // Sizes changed by hand too.
+    target->GetComponent<BoxCollider>()->SetSize({1, 1, 4});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100, 1 << 11, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+}
+
+TEST_F(QueryFixture, OverlapSphereReturnsTheCollidersItTouches) {
+    std::vector<Collider*> found;
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (Collider* c : found) n.push_back(c->gameObject().name);
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    using Names = std::vector<std::string>;
+    // Reaches the wall (far face at 2.1) and the zombie (surface at 3.6).
+    EXPECT_EQ(Physics::OverlapSphere({2.8f, 0, 0}, 0.85f, LayerMask::kEverything, found), 2);
+    EXPECT_EQ(names(), (Names{"Wall", "Zombie"}));
+    EXPECT_EQ(Physics::OverlapSphere({2.8f, 0, 0}, 0.85f, 1 << 9, found), 1);
+    EXPECT_EQ(names(), (Names{"Zombie"}));
+    EXPECT_EQ(Physics::OverlapSphere({2.8f, 0, 0}, 0.65f, LayerMask::kEverything, found), 0)
+        << "short of both";
+    // Triggers only when asked.
+    EXPECT_EQ(Physics::OverlapSphere({1, 0, 0}, 0.5f, LayerMask::kEverything, found), 0);
+    EXPECT_EQ(Physics::OverlapSphere({1, 0, 0}, 0.5f, LayerMask::kEverything, found, true), 1);
+    // Each part of a body on its own; its attached body is found from it.
+    EXPECT_EQ(Physics::OverlapSphere({0, 2.2f, 10}, 0.5f, LayerMask::kEverything, found), 1);
+    ASSERT_EQ(names(), (Names{"Head"}));
+    EXPECT_EQ(found[0]->attachedRigidbody(), player->GetComponent<Rigidbody>());
+    EXPECT_TRUE(Physics::CheckSphere({6, 0.9f, 0}, 0.5f));
+}
+
+TEST_F(QueryFixture, BoundsFollowTheShapeAndTheObjectsScale) {
+    target->transform().SetLocalScale({2, 1, 1});
+    Bounds b = target->GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(b.min.x, 5.0f, 0.05f);
+    EXPECT_NEAR(b.max.x, 7.0f, 0.05f);
+    EXPECT_NEAR(b.size().y, 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
