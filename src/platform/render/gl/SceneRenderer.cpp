@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Mesh.h"
@@ -19,7 +21,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 24;       // model 16, colour 4, parameters 4
+constexpr int kMeshInstanceFloats = 36;       // model 16, colour 4, parameters 4, normal matrix 12
 constexpr int kBillboardInstanceFloats = 12;  // position+rotation 4, size 4, colour 4
 constexpr int kMaxPointLights = 4;
 
@@ -205,6 +207,16 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
         out[20] = it.options.emissive;
         out[21] = it.options.receivesShadow ? 1.0f : 0.0f;
         out[22] = out[23] = 0;
+        // Scaled boxes and capsules need the inverse transpose to keep their
+        // normals square; a matrix inverse per vertex is costly on software
+        // drivers, one per object here is not.
+        glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
+        for (int c = 0; c < 3; ++c) {
+            out[24 + c * 4] = n[c].x;
+            out[25 + c * 4] = n[c].y;
+            out[26 + c * 4] = n[c].z;
+            out[27 + c * 4] = 0;
+        }
         out += kMeshInstanceFloats;
     }
     Orphan(instanceVbo_, staging_);
@@ -221,6 +233,9 @@ void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
     }
     PointAttribute(7, 4, kMeshInstanceFloats, base + 16);
     PointAttribute(8, 4, kMeshInstanceFloats, base + 20);
+    for (GLuint col = 0; col < 3; ++col) {
+        PointAttribute(9 + col, 3, kMeshInstanceFloats, base + 24 + col * 4);
+    }
     auto count = static_cast<GLsizei>(batch.count);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
                             count);

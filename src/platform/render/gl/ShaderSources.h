@@ -2,7 +2,7 @@
 // The renderer's GLSL, written without a #version line in the subset that
 // GLSL 3.30 core and GLSL ES 3.00 share (Shader::Create adds the prelude).
 // Instance attributes: model matrix at 3-6, colour at 7, parameters at 8
-// (x: emissive, y: receives shadows).
+// (x: emissive, y: receives shadows), normal matrix at 9-11.
 
 namespace engine::gl::shaders {
 
@@ -13,6 +13,7 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 i_model;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_params;
+layout(location = 9) in mat3 i_normalMatrix;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_world;
@@ -25,8 +26,7 @@ out vec4 v_shadowPos;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    // Scaled boxes and capsules need the inverse transpose to keep normals square.
-    v_normal = transpose(inverse(mat3(i_model))) * a_normal;
+    v_normal = i_normalMatrix * a_normal;
     v_uv = a_uv;
     v_color = i_color;
     v_emissive = i_params.x;
