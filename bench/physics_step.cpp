@@ -6,8 +6,13 @@
 // round, to show the bookkeeping follows the pairs, not the colliders.
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/assets/TypeRegistry.h"
@@ -22,6 +27,37 @@
 #include "platform/physics/SphereCollider.h"
 
 using namespace engine;
+
+// Every heap allocation of the program, ours and Bullet's, is counted, to
+// show a steady step allocates nothing.
+namespace {
+std::atomic<long> g_allocations{0};
+void* CountedAlloc(std::size_t n) {
+    ++g_allocations;
+    return std::malloc(n ? n : 1);
+}
+void* BulletAlloc(size_t n) {
+    return CountedAlloc(n);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+}  // namespace
+
+// GCC pairs the builtin new with these frees and warns; they do match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (void* p = CountedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -91,12 +127,16 @@ double Median(std::vector<double>& v) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
     Engine engine;
     BuildYard(engine, 200);
     PhysicsWorld& world = engine.Subsystem<PhysicsWorld>();
-    for (int i = 0; i < 50; ++i) engine.Tick(0.02);  // settle into steady state
+    for (int i = 0; i < 500; ++i) engine.Tick(0.02);  // settle into steady state
     std::vector<double> steps, bookkeeping, simulate, sync, dispatch;
     double pairs = 0, events = 0;
+    steps.reserve(1 << 16);
+    for (auto* v : {&bookkeeping, &simulate, &sync, &dispatch}) v->reserve(1 << 16);
+    long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         engine.Tick(0.02);  // exactly one physics step
@@ -111,6 +151,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         events += world.lastStep().events;
     }
     double n = static_cast<double>(steps.size());
+    state.counters["allocations_per_step"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / n;
     state.counters["step_median_us"] = Median(steps) * 1e6;
     state.counters["bookkeeping_median_us"] = Median(bookkeeping) * 1e6;
     state.counters["bullet_median_us"] = Median(simulate) * 1e6;

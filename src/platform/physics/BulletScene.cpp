@@ -44,13 +44,15 @@ bool BulletScene::Bt::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
     if (k0 == kBodyProxy && k1 == kBodyProxy) {
         auto* b0 = static_cast<const BodyProxy*>(o0->getUserPointer());
         auto* b1 = static_cast<const BodyProxy*>(o1->getUserPointer());
-        return !b0->solids.empty() && !b1->solids.empty();
+        if (b0->solids.empty() || b1->solids.empty()) return false;
+        // A compound's parts are checked one by one later (ChildPairFilter).
+        return !(b0->single && b1->single) || scene->PairAllowed(*b0->solids[0], *b1->solids[0]);
     }
     if (k0 == kBodyProxy || k1 == kBodyProxy) {
-        // Layers of a body's parts are checked per part (ChildPairFilter).
         auto* b = static_cast<const BodyProxy*>((k0 == kBodyProxy ? o0 : o1)->getUserPointer());
         auto* c = static_cast<const ColliderProxy*>((k0 == kBodyProxy ? o1 : o0)->getUserPointer());
-        return c->body != b && !b->solids.empty();
+        if (c->body == b || b->solids.empty()) return false;
+        return !b->single || scene->PairAllowed(*b->solids[0], *c);
     }
     return scene->PairAllowed(*static_cast<const ColliderProxy*>(o0->getUserPointer()),
                               *static_cast<const ColliderProxy*>(o1->getUserPointer()));
@@ -210,6 +212,12 @@ void BulletScene::AttachToBody(ColliderProxy& p, BodyProxy& b) {
 void BulletScene::DetachFromBody(ColliderProxy& p) {
     BodyProxy& b = *p.body;
     auto i = static_cast<std::size_t>(p.childIndex);
+    // The body may be using this part's shape as its own; the part's shape
+    // may be deleted next, so fall back to the compound at once.
+    if (b.body->getCollisionShape() == p.shape.get()) {
+        b.body->setCollisionShape(b.compound.get());
+        b.single = false;
+    }
     // Bullet moves the last child into the gap; the list follows.
     b.compound->removeChildShapeByIndex(p.childIndex);
     b.solids[i] = b.solids.back();
@@ -414,21 +422,56 @@ void BulletScene::SetGravity(const Vector3& g) {
     }
 }
 
+namespace {
+
+// Volume-weighted centre of the parts; exactly the part's centre for a lone
+// part, so that it sits at the body's origin.
+Vector3 CentreOfMass(const BodyProxy& b) {
+    if (b.solids.size() == 1) return FromBt(b.solids[0]->local.getOrigin());
+    Vector3 com(0.0f);
+    float volume = 0.0f;
+    for (const ColliderProxy* s : b.solids) {
+        com += FromBt(s->local.getOrigin()) * s->volume;
+        volume += s->volume;
+    }
+    return volume > 0.0f ? com / volume : Vector3(0.0f);
+}
+
+float SmallestPart(const BodyProxy& b) {
+    float m = 0.0f;
+    for (const ColliderProxy* s : b.solids)
+        m = m == 0.0f ? s->minExtent : std::min(m, s->minExtent);
+    return m;
+}
+
+}  // namespace
+
+bool BulletScene::ChooseShape(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    const bool single =
+        b.solids.size() == 1 && b.solids[0]->local.getRotation() == btQuaternion::getIdentity();
+    btCollisionShape* shape = single ? b.solids[0]->shape.get() : b.compound.get();
+    if (body.getCollisionShape() != shape) {
+        body.setCollisionShape(shape);
+        ForgetPairs(body);
+    }
+    // A lone part's layer is checked by the broadphase, which only asks when
+    // a pair starts: changing mode or layer means finding pairs again.
+    bool refilter = b.refilter || single != b.single;
+    b.single = single;
+    b.refilter = false;
+    return refilter;
+}
+
 void BulletScene::RecomputeMass(BodyProxy& b) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
-    btTransform pivot =
+    const btTransform pivot =
         body.getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
-    btTransform fromPivot = b.sweepFrom * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
-    Vector3 com(0.0f);
-    float volume = 0.0f;
-    float minExtent = 0.0f;
-    for (ColliderProxy* s : b.solids) {
-        com += FromBt(s->local.getOrigin()) * s->volume;
-        volume += s->volume;
-        minExtent = minExtent == 0.0f ? s->minExtent : std::min(minExtent, s->minExtent);
-    }
-    com = volume > 0.0f ? com / volume : Vector3(0.0f);
+    const btTransform fromPivot =
+        b.sweepFrom * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
+    const Vector3 com = CentreOfMass(b);
+    const bool refilter = ChooseShape(b);
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         btTransform shifted = b.solids[i]->local;
         shifted.setOrigin(shifted.getOrigin() - ToBt(com));
@@ -442,20 +485,26 @@ void BulletScene::RecomputeMass(BodyProxy& b) {
     } else {
         float mass = MaxOf(rb.mass(), 1e-7f);
         btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
-        if (!b.solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        if (!b.solids.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
     }
     body.setGravity(rb.useGravity() && !rb.isKinematic() ? ToBt(settings_.gravity)
                                                          : btVector3(0, 0, 0));
     body.updateInertiaTensor();
-    btTransform shift(btQuaternion::getIdentity(), ToBt(com));
+    const btTransform shift(btQuaternion::getIdentity(), ToBt(com));
     body.setWorldTransform(pivot * shift);
     body.setInterpolationWorldTransform(pivot * shift);
     b.sweepFrom = fromPivot * shift;
     // Bullet's own sweep for fast dynamic bodies (grenades, shells).
-    body.setCcdMotionThreshold(rb.isKinematic() ? 0.0f : minExtent * 0.5f);
-    body.setCcdSweptSphereRadius(minExtent * 0.4f);
-    if (body.getBroadphaseHandle()) bt_->world.updateSingleAabb(&body);
+    const float smallest = SmallestPart(b);
+    body.setCcdMotionThreshold(rb.isKinematic() ? 0.0f : smallest * 0.5f);
+    body.setCcdSweptSphereRadius(smallest * 0.4f);
+    if (body.getBroadphaseHandle()) {
+        if (refilter)
+            Readd(body, true);
+        else
+            bt_->world.updateSingleAabb(&body);
+    }
     b.massDirty = false;
 }
 

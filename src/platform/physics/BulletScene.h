@@ -94,6 +94,9 @@ class BulletScene {
     void SyncCollider(ColliderProxy& p);
     void SyncBody(BodyProxy& b, bool forStep);
     void RecomputeMass(BodyProxy& b);
+    // Picks the compound or the lone part's shape; true when pairs must be
+    // found again.
+    bool ChooseShape(BodyProxy& b);
     void ApplyPending(BodyProxy& b);
     void Sweep(BodyProxy& b);
     btTransform PivotPose(const BodyProxy& b) const;  // from the transform

@@ -18,7 +18,7 @@ ColliderProxy* PartOf(const btCollisionObject* o, int childIndex) {
     auto* b = static_cast<BodyProxy*>(o->getUserPointer());
     if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->solids.size())
         return b->solids[static_cast<std::size_t>(childIndex)];
-    return nullptr;
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;  // a body using its lone part's shape
 }
 
 struct QueryFilter {

@@ -96,6 +96,7 @@ void BulletScene::SyncCollider(ColliderProxy& p) {
     // A move may have re-parented it under another body (or none).
     BodyProxy* body = (moved || homeless) ? FindBody(c) : p.body;
     if (homeless || shapeChanged || kindChanged || body != p.body) {
+        if (p.body && c.gameObject().layer() != p.layer) p.body->refilter = true;
         Unhome(p);
         p.trigger = c.isTrigger();
         p.layer = c.gameObject().layer();

@@ -76,6 +76,10 @@ struct BodyProxy {
     Vector3 handVelocity{0.0f};                          // of this step's move by hand
     Vector3 stepVelocity{0.0f};                          // as the step began, moves included
     bool massDirty = true;
+    // One part at the pivot frame's origin: the body uses that part's shape
+    // itself, which spares Bullet the compound's work and allocations.
+    bool single = false;
+    bool refilter = false;     // a part's layer changed: pairs are found again
     bool handMoved = false;    // moved by hand since the last step
     bool teleported = false;   // ... by a teleport (not swept)
     bool steppedOnce = false;  // has taken part in a step

@@ -129,5 +129,36 @@ TEST_F(PhysicsFixture, TheLayerMatrixDecidesWhichLayersMeet) {
     EXPECT_TRUE(Log().Has("Soldier: Hit Bullet"));
 }
 
+TEST_F(PhysicsFixture, ChangingLayersOrPartsOfABodyFindsItsPairsAgain) {
+    Physics::IgnoreLayerCollision(10, 8);
+    GameObject* soldier = Make("Soldier", {0, 0, 0});
+    soldier->SetLayer(8);
+    soldier->AddComponent<CapsuleCollider>();
+    Body(soldier, false, true);
+    GameObject* shell = Make("Shell", {0.2f, 0, 0});
+    shell->SetLayer(10);
+    Box(shell, {0.2f, 0.2f, 0.2f});
+    Body(shell, false, true);
+    Record(shell)->logStay = false;
+    Steps(2);
+    EXPECT_TRUE(Log().lines.empty()) << "layers 10 and 8 ignore each other";
+    shell->SetLayer(0);
+    Steps(1);
+    EXPECT_EQ(Log().lines, (Lines{"Shell: Hit Soldier"}));
+
+    // A second part and its removal switch the body between a compound and
+    // a lone shape; the contact goes on without a second enter.
+    Log().Clear();
+    GameObject* extra = Make("Extra", {0, 3, 0}, &shell->transform());
+    auto* part = Sphere(extra, 0.2f);
+    Steps(2);
+    part->SetEnabled(false);
+    Steps(2);
+    EXPECT_TRUE(Log().lines.empty());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.2f, 5, 0}, {0, -1, 0}, 10, 1 << 0, hit));
+    EXPECT_EQ(hit.gameObject, shell) << "the lone part is found by queries";
+}
+
 }  // namespace
 }  // namespace physics_test
