@@ -129,6 +129,34 @@ TEST_F(PhysicsFixture, TheLayerMatrixDecidesWhichLayersMeet) {
     EXPECT_TRUE(Log().Has("Soldier: Hit Bullet"));
 }
 
+TEST_F(PhysicsFixture, APooledBulletPutBackInPlayIsNotSweptFromWhereItWasStored) {
+    GameObject* zombie = Make("Zombie", {0, 1, 5});
+    zombie->AddComponent<CapsuleCollider>();
+    Body(zombie, false, true);
+    GameObject* bullet = Make("Bullet", {0, 1, 20});
+    Sphere(bullet, 0.05f);
+    Body(bullet, false, true);
+    Record(bullet);
+    Steps(2);
+    // Stored, taken out, then placed by the pool on the far side of the
+    // zombie, in both orders a pool may use.
+    for (bool placeFirst : {false, true}) {
+        bullet->SetActive(false);
+        Steps(1);
+        if (placeFirst) bullet->transform().SetPosition({0, 1, -2});
+        bullet->SetActive(true);
+        if (!placeFirst) bullet->transform().SetPosition({0, 1, -2});
+        Steps(2);
+        bullet->transform().SetPosition({0, 1, 20});
+        Steps(1);
+    }
+    EXPECT_TRUE(Log().lines.empty()) << "a jump across the yard is not a flight";
+    // A flight through it is.
+    bullet->AddComponent<HandMover>()->speed = -40;
+    Steps(25);
+    EXPECT_EQ(Log().lines, (Lines{"Bullet: Hit Zombie"}));
+}
+
 TEST_F(PhysicsFixture, ChangingLayersOrPartsOfABodyFindsItsPairsAgain) {
     Physics::IgnoreLayerCollision(10, 8);
     GameObject* soldier = Make("Soldier", {0, 0, 0});
