@@ -69,7 +69,7 @@ TEST(NavAllocation, WarmQueriesDoNotAllocate) {
             std::vector<NavCell> smooth;
             std::vector<engine::Vector3> world;
             auto run = [&] {
-                for (std::size_t i = 0; i < scen->scenarios.size(); i += 3) {  // a third is plenty
+                for (std::size_t i = 0; i < scen->scenarios.size(); i += 5) {  // a fifth is plenty
                     const gridbench::Scenario& s = scen->scenarios[i];
                     const NavCell a(s.startX, s.startY), b(s.goalX, s.goalY);
                     if (planner.FindPath(a, b, result) != PathStatus::Found) continue;

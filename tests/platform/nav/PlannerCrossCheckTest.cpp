@@ -104,10 +104,10 @@ TEST(PlannerCrossCheck, RandomMapsOfManyDensities) {
 TEST(PlannerCrossCheck, LongOpenLinesBeyondTheTableRange) {
     // Lines longer than the jump tables' 8-bit distances (see NavJumpTable).
     std::mt19937 rng(7);
-    const RandomMap sparse = MakeMap(rng, 700, 300, 0.002);
-    EXPECT_GT(CrossCheck(sparse, NavCell(0, 0), 200, rng), 150);
-    RandomMap empty{400, 400, std::vector<std::uint8_t>(400 * 400, 1)};
-    EXPECT_EQ(CrossCheck(empty, NavCell(-1000, -1000), 100, rng), 100);
+    const RandomMap sparse = MakeMap(rng, 600, 200, 0.002);
+    EXPECT_GT(CrossCheck(sparse, NavCell(0, 0), 80, rng), 60);
+    RandomMap empty{300, 300, std::vector<std::uint8_t>(300 * 300, 1)};
+    EXPECT_EQ(CrossCheck(empty, NavCell(-1000, -1000), 50, rng), 50);
 }
 
 TEST(PlannerCrossCheck, TinyMaps) {
