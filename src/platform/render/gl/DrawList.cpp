@@ -14,24 +14,35 @@ BlendMode EffectiveBlend(const DrawItem& item) {
     return item.options.blend;
 }
 
-// Sorts `order` far to near and cuts it into runs that share a key.
-template <class Position, class Key>
-void SortedRuns(std::vector<size_t>& order, size_t from, const Vector3& eye, Position pos, Key key,
-                std::vector<DrawBatch>& batches) {
-    std::vector<std::pair<float, size_t>> byDistance;
+bool SameBatch(const DrawBatch& a, const DrawBatch& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.blend == b.blend &&
+           a.twoSided == b.twoSided;
+}
+
+// Sorts `order` from `from` on by sort order, then far to near, and cuts it
+// into runs that share a batch.
+template <class Position, class SortOrder, class Key>
+void SortedRuns(std::vector<size_t>& order, size_t from, const Vector3& eye, Position pos,
+                SortOrder sortOrder, Key key, std::vector<DrawBatch>& batches) {
+    struct Entry {
+        int sortOrder;
+        float distance;
+        size_t index;
+    };
+    std::vector<Entry> entries;
     for (size_t i = from; i < order.size(); ++i) {
-        byDistance.emplace_back(math::SqrMagnitude(pos(order[i]) - eye), order[i]);
+        entries.push_back({sortOrder(order[i]), math::SqrMagnitude(pos(order[i]) - eye), order[i]});
     }
     // Stable, so equal distances keep submission order and frames don't flicker.
-    std::stable_sort(byDistance.begin(), byDistance.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < byDistance.size(); ++i) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.distance > b.distance;
+    });
+    const size_t firstBatch = batches.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
         size_t at = from + i;
-        order[at] = byDistance[i].second;
+        order[at] = entries[i].index;
         DrawBatch b = key(order[at]);
-        if (!batches.empty() && batches.back().first + batches.back().count == at &&
-            batches.back().first >= from && batches.back().mesh == b.mesh &&
-            batches.back().texture == b.texture && batches.back().blend == b.blend) {
+        if (batches.size() > firstBatch && SameBatch(batches.back(), b)) {
             ++batches.back().count;
             continue;
         }
@@ -72,7 +83,7 @@ void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
     order.clear();
     batches.clear();
     // Opaque: group by key, groups in the order their first item came.
-    using Key = std::tuple<const Mesh*, const Texture*, bool>;
+    using Key = std::tuple<const Mesh*, const Texture*, bool, bool>;
     std::map<Key, size_t> groupOf;
     std::vector<std::vector<size_t>> groups;
     std::vector<size_t> seeThrough;
@@ -82,15 +93,15 @@ void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
             seeThrough.push_back(i);
             continue;
         }
-        auto [pos, added] =
-            groupOf.try_emplace(Key{it.mesh, it.texture, it.options.castsShadow}, groups.size());
+        Key key{it.mesh, it.texture, it.options.castsShadow, it.options.twoSided};
+        auto [pos, added] = groupOf.try_emplace(key, groups.size());
         if (added) groups.emplace_back();
         groups[pos->second].push_back(i);
     }
     for (const auto& g : groups) {
         const DrawItem& head = items_[g.front()];
         batches.push_back({head.mesh, head.texture, BlendMode::Opaque, head.options.castsShadow,
-                           order.size(), g.size()});
+                           head.options.twoSided, order.size(), g.size()});
         order.insert(order.end(), g.begin(), g.end());
     }
     // See-through: far to near, for blending to come out right.
@@ -98,9 +109,10 @@ void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
     order.insert(order.end(), seeThrough.begin(), seeThrough.end());
     SortedRuns(
         order, from, eye, [&](size_t i) { return Vector3(items_[i].model[3]); },
+        [&](size_t i) { return items_[i].options.sortOrder; },
         [&](size_t i) {
-            return DrawBatch{
-                items_[i].mesh, items_[i].texture, EffectiveBlend(items_[i]), false, 0, 0};
+            const DrawItem& it = items_[i];
+            return DrawBatch{it.mesh, it.texture, EffectiveBlend(it), false, it.options.twoSided};
         },
         batches);
 }
@@ -111,11 +123,11 @@ void DrawList::BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& or
     batches.clear();
     for (size_t i = 0; i < billboards_.size(); ++i) order.push_back(i);
     SortedRuns(
-        order, 0, eye, [&](size_t i) { return billboards_[i].position; },
+        order, 0, eye, [&](size_t i) { return billboards_[i].position; }, [](size_t) { return 0; },
         [&](size_t i) {
             BlendMode b = billboards_[i].blend == BlendMode::Additive ? BlendMode::Additive
                                                                       : BlendMode::Transparent;
-            return DrawBatch{nullptr, billboards_[i].texture, b, false, 0, 0};
+            return DrawBatch{nullptr, billboards_[i].texture, b};
         },
         batches);
 }

@@ -27,6 +27,9 @@ struct DrawOptions {
     float emissive = 0;          // 0 lit normally .. 1 shows its colour unlit
     bool castsShadow = true;     // opaque items only
     bool receivesShadow = true;  // false: the sun's shadows do not darken it
+    bool twoSided = false;       // drawn from behind too (flat sprites, leaves)
+    // See-through items draw in increasing order, far to near within one.
+    int sortOrder = 0;
 };
 
 struct DrawItem {
@@ -35,6 +38,9 @@ struct DrawItem {
     Matrix4 model{1};
     Color color;
     DrawOptions options;
+    // The part of the texture mapped over the mesh's 0..1 uvs: x, y, width,
+    // height (a sprite's cell of an atlas).
+    Vector4 uvRect{0, 0, 1, 1};
 };
 
 struct Billboard {
@@ -63,6 +69,7 @@ struct DrawBatch {
     const Texture* texture = nullptr;
     BlendMode blend = BlendMode::Opaque;
     bool castsShadow = false;
+    bool twoSided = false;
     size_t first = 0, count = 0;
 };
 
@@ -71,6 +78,7 @@ class DrawList {
     void Clear();
     void Submit(const Mesh& mesh, const Matrix4& model, const Color& color = Color::White(),
                 const Texture* texture = nullptr, const DrawOptions& options = {});
+    void Submit(const DrawItem& item) { items_.push_back(item); }
     void SubmitBillboard(const Billboard& billboard);
     // Fewer than two points draw nothing.
     void SubmitLine(const Vector3* points, size_t count, float startWidth, float endWidth,
@@ -83,9 +91,10 @@ class DrawList {
     const std::vector<Vector3>& linePoints() const { return linePoints_; }
 
     // Fills `order` with indices into items() and `batches` with runs of it:
-    // opaque batches first, one per (mesh, texture, shadow switch) in the
-    // order first submitted; then the see-through items from far to near as
-    // seen from `eye`, neighbours sharing mesh, texture and blend merged.
+    // opaque batches first, one per (mesh, texture, shadow and side switches)
+    // in the order first submitted; then the see-through items by sort order
+    // and from far to near as seen from `eye`, neighbours sharing mesh,
+    // texture, blend and sides merged.
     void BuildBatches(const Vector3& eye, std::vector<size_t>& order,
                       std::vector<DrawBatch>& batches) const;
     // The same for billboards: all are see-through, far to near.

@@ -21,7 +21,8 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 36;       // model 16, colour 4, parameters 4, normal matrix 12
+// model 16, colour 4, parameters 4, normal matrix 12, uv rectangle 4
+constexpr int kMeshInstanceFloats = 40;
 constexpr int kBillboardInstanceFloats = 12;  // position+rotation 4, size 4, colour 4
 constexpr int kMaxPointLights = 4;
 
@@ -194,6 +195,7 @@ void SceneRenderer::Clear(const SceneView& view) {
 }
 
 void SceneRenderer::UploadInstances(const DrawList& list) {
+    static_assert(kMeshInstanceFloats == 40, "the writes below fill exactly one instance");
     staging_.resize(order_.size() * kMeshInstanceFloats);
     float* out = staging_.data();
     for (size_t i : order_) {
@@ -217,6 +219,7 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
             out[26 + c * 4] = n[c].z;
             out[27 + c * 4] = 0;
         }
+        for (int k = 0; k < 4; ++k) out[36 + k] = it.uvRect[k];
         out += kMeshInstanceFloats;
     }
     Orphan(instanceVbo_, staging_);
@@ -236,6 +239,7 @@ void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
     for (GLuint col = 0; col < 3; ++col) {
         PointAttribute(9 + col, 3, kMeshInstanceFloats, base + 24 + col * 4);
     }
+    PointAttribute(12, 4, kMeshInstanceFloats, base + 36);
     auto count = static_cast<GLsizei>(batch.count);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
                             count);
@@ -330,6 +334,10 @@ void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lightin
     for (const DrawBatch& b : batches_) {
         if (!b.mesh->uploaded()) continue;
         SetBlend(b.blend);
+        if (b.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         lit_->Set("u_additive", b.blend == BlendMode::Additive ? 1 : 0);
         (b.texture ? b.texture : white_.get())->Bind(0);
         DrawMeshBatch(b);

@@ -2,7 +2,8 @@
 // The renderer's GLSL, written without a #version line in the subset that
 // GLSL 3.30 core and GLSL ES 3.00 share (Shader::Create adds the prelude).
 // Instance attributes: model matrix at 3-6, colour at 7, parameters at 8
-// (x: emissive, y: receives shadows), normal matrix at 9-11.
+// (x: emissive, y: receives shadows), normal matrix at 9-11, uv rectangle
+// at 12 (offset xy, size zw).
 
 namespace engine::gl::shaders {
 
@@ -14,6 +15,7 @@ layout(location = 3) in mat4 i_model;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_params;
 layout(location = 9) in mat3 i_normalMatrix;
+layout(location = 12) in vec4 i_uvRect;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_world;
@@ -27,7 +29,7 @@ void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = i_normalMatrix * a_normal;
-    v_uv = a_uv;
+    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
     v_color = i_color;
     v_emissive = i_params.x;
     v_receives = i_params.y;

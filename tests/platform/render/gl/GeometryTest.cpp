@@ -247,6 +247,24 @@ TEST_F(DrawListBatching, SeeThroughItemsComeAfterOpaqueFarToNear) {
     EXPECT_EQ(order[batches[4].first], 0u);
 }
 
+TEST_F(DrawListBatching, SortOrderComesBeforeDistanceAndSidednessSplitsBatches) {
+    list.Submit(box, At(0, 0, 1), Color(1, 1, 1, 0.5f), nullptr, {.sortOrder = 2});  // near, on top
+    list.Submit(box, At(0, 0, 3), Color(1, 1, 1, 0.5f), nullptr, {.sortOrder = 1});
+    list.Submit(box, At(0, 0, 9), Color(1, 1, 1, 0.5f), nullptr, {.sortOrder = 1});
+    list.Submit(box, At(0, 0, 20), Color(1, 1, 1, 0.5f), nullptr, {.sortOrder = 2});  // far, on top
+    list.Submit(sphere, At(0, 0, 5));
+    list.Submit(sphere, At(0, 0, 6), Color::White(), nullptr, {.twoSided = true});
+    list.BuildBatches(math::kZero, order, batches);
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_FALSE(batches[0].twoSided);
+    EXPECT_TRUE(batches[1].twoSided);
+    // Order 1 far to near (z 9, 3), then order 2 far to near (z 20, 1): all one mesh, so
+    // the four merge into one run that keeps that order.
+    EXPECT_EQ(std::vector<size_t>(order.begin() + 2, order.end()),
+              (std::vector<size_t>{2, 1, 3, 0}));
+    EXPECT_EQ(batches[2].count, 4u);
+}
+
 TEST_F(DrawListBatching, NeighbouringSeeThroughItemsMergeAndBillboardsSortByDepth) {
     for (int i = 0; i < 5; ++i)
         list.Submit(box, At(0, 0, static_cast<float>(i)), Color(1, 1, 1, 0.3f));

@@ -488,3 +488,47 @@ TEST_F(GlWindow, FontLibraryBakesEachSizeOnceAndRebakesForANewResolution) {
     Log::SetQuiet(false);
     EXPECT_EQ(GpuStats::CheckErrors("font library"), 0);
 }
+
+TEST_F(GlWindow, AtlasCellsMapOverTheMeshAndTwoSidedQuadsShowTheirBacks) {
+    auto scene = SceneRenderer::Create();
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    // A 2 x 1 atlas: red cell, green cell.
+    const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto atlas = Texture::FromPixels(2, 1, px, {.smooth = false, .mipmaps = false});
+    ASSERT_TRUE(atlas.ok()) << atlas.error();
+    Mesh quad;
+    ASSERT_TRUE(quad.Upload(MakeQuad()).ok());
+    SceneView v = View();
+    v.eye = math::kZero;
+    v.view = ViewMatrix(math::kZero, math::Identity());
+    SceneLighting flat;
+    flat.sun.shadows = false;
+    DrawList list;
+    DrawItem front{
+        &quad, atlas->get(), Place({-2, 0, 10}, {2, 2, 1}), Color::White(), {.emissive = 1}};
+    front.uvRect = Vector4(0.5f, 0, 0.5f, 1);  // the green cell
+    list.Submit(front);
+    // Turned away from the camera: culled unless two-sided.
+    DrawItem back = front;
+    back.model = Place({2, 0, 10}, {2, 2, 1}, 180);
+    back.options.twoSided = true;
+    list.Submit(back);
+    DrawItem hidden = back;
+    hidden.model = Place({0, 3, 10}, {2, 2, 1}, 180);
+    hidden.options.twoSided = false;
+    list.Submit(hidden);
+    scene.value()->Render(list, v, flat);
+    Image img = ReadBackBuffer(W(), H());
+    auto at = [&](Vector3 world) {
+        Vector4 c = v.projection * v.view * Vector4(world, 1);
+        return Pixel(img, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(W())),
+                     static_cast<int>((0.5f - c.y / c.w * 0.5f) * static_cast<float>(H())));
+    };
+    // Left of the quad's middle: the red cell's side of the whole texture.
+    Color f = at({-2.5f, 0, 10}), b = at({2, 0, 10}), h = at({0, 3, 10});
+    EXPECT_GT(f.g, 0.9f);
+    EXPECT_LT(f.r, 0.1f);
+    EXPECT_GT(b.g, 0.9f);
+    EXPECT_NEAR(h.r, v.clearColor.r, 0.02f) << "a one-sided back face was drawn";
+    EXPECT_EQ(GpuStats::CheckErrors("atlas"), 0);
+}
