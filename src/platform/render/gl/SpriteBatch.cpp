@@ -28,13 +28,24 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawableW, int drawableH) {
-    Vector2 a = screen.ToPixels({clip.x, clip.y}, drawableW, drawableH);
-    Vector2 b = screen.ToPixels({clip.x + clip.w, clip.y + clip.h}, drawableW, drawableH);
-    // Whole pixels that the rectangle covers at least half of; GL counts rows from the bottom.
-    int x0 = static_cast<int>(std::lround(a.x)), x1 = static_cast<int>(std::lround(b.x));
-    int y0 = static_cast<int>(std::lround(a.y)), y1 = static_cast<int>(std::lround(b.y));
+    return ToScissor(clip, screen.Projection(drawableW, drawableH), drawableW, drawableH);
+}
+
+ScissorBox ToScissor(const Rect& clip, const Matrix4& projection, int drawableW, int drawableH) {
+    auto toPixels = [&](float x, float y) {
+        Vector4 c = projection * Vector4(x, y, 0, 1);
+        return Vector2((c.x * 0.5f + 0.5f) * static_cast<float>(drawableW),
+                       (c.y * 0.5f + 0.5f) * static_cast<float>(drawableH));
+    };
+    Vector2 a = toPixels(clip.x, clip.y), b = toPixels(clip.x + clip.w, clip.y + clip.h);
+    // Whole pixels the rectangle covers at least half of, counted from the
+    // bottom as GL does, whichever way the units' y points.
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
     if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, drawableH - y1, x1 - x0, y1 - y0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::vector<NineSlicePiece> NineSlice(const Rect& rect, int textureW, int textureH,
@@ -93,9 +104,14 @@ SpriteBatch::~SpriteBatch() {
 }
 
 void SpriteBatch::Begin(const VirtualScreen& screen, int drawableW, int drawableH) {
+    Begin(screen.Projection(drawableW, drawableH), drawableW, drawableH);
+}
+
+void SpriteBatch::Begin(const Matrix4& projection, int drawableW, int drawableH) {
     assert(!begun_ && "SpriteBatch::Begin twice without End");
     begun_ = true;
-    screen_ = screen;
+    projection_ = projection;
+    yUp_ = projection[1][1] > 0;
     drawableW_ = drawableW;
     drawableH_ = drawableH;
     clips_.clear();
@@ -109,7 +125,7 @@ void SpriteBatch::Begin(const VirtualScreen& screen, int drawableW, int drawable
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_SCISSOR_TEST);
     shader_->Use();
-    shader_->Set("u_projection", screen.Projection(drawableW, drawableH));
+    shader_->Set("u_projection", projection);
     shader_->Set("u_texture", 0);
 }
 
@@ -122,8 +138,10 @@ void SpriteBatch::Quad(const Vector2 c[4], const Rect& uv, const Color& color,
         texture_ = t;
     }
     SpriteVertex v{0, 0, 0, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}};
-    const Vector2 uvs[4] = {
-        {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    // The first corner is the top-left with y down but the bottom-left with
+    // y up; pictures stay upright by taking their rows the other way.
+    const Rect u = yUp_ ? Rect{uv.x, uv.y + uv.h, uv.w, -uv.h} : uv;
+    const Vector2 uvs[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
     for (int i = 0; i < 4; ++i) {
         v.x = c[i].x;
         v.y = c[i].y;
@@ -140,8 +158,9 @@ void SpriteBatch::Draw(const Rect& r, const Color& color, const Texture* texture
 
 void SpriteBatch::DrawRotated(const Rect& r, float degrees, const Color& color,
                               const Texture* texture, const Rect& uv) {
-    // y is down, so a positive angle in these axes turns clockwise on screen.
-    float a = degrees * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    // With y down a positive angle in these axes turns clockwise on screen;
+    // with y up it would turn the other way.
+    float a = (yUp_ ? -degrees : degrees) * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
     Vector2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     const Vector2 local[4] = {{-r.w, -r.h}, {r.w, -r.h}, {r.w, r.h}, {-r.w, r.h}};
     Vector2 c[4];
@@ -154,8 +173,18 @@ void SpriteBatch::DrawRotated(const Rect& r, float degrees, const Color& color,
 
 void SpriteBatch::DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
                                 const Color& color, float scale) {
-    for (const NineSlicePiece& p :
-         NineSlice(rect, texture.width(), texture.height(), border, scale)) {
+    if (!yUp_) {
+        for (const NineSlicePiece& p :
+             NineSlice(rect, texture.width(), texture.height(), border, scale)) {
+            Draw(p.rect, color, &texture, p.uv);
+        }
+        return;
+    }
+    // With y up the first row of pieces is the bottom one: slice with the
+    // picture's bottom border first and take its rows from the bottom.
+    Vector4 upBorder(border.x, border.w, border.z, border.y);
+    for (NineSlicePiece p : NineSlice(rect, texture.width(), texture.height(), upBorder, scale)) {
+        p.uv.y = 1.0f - p.uv.y - p.uv.h;
         Draw(p.rect, color, &texture, p.uv);
     }
 }
@@ -164,7 +193,10 @@ void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topL
                            const Color& color, float size) {
     float s = size > 0 ? size : font.layout().pixelHeight();
     font.layout().Layout(utf8, topLeft, s, [&](const GlyphQuad& q) {
-        Draw({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, color, &font.atlas(),
+        // Layout runs downward from the top-left; with y up, lines go the
+        // other way from the same corner.
+        float y = yUp_ ? 2 * topLeft.y - q.y1 : q.y0;
+        Draw({q.x0, y, q.x1 - q.x0, q.y1 - q.y0}, color, &font.atlas(),
              {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
     });
 }
@@ -187,7 +219,7 @@ void SpriteBatch::ApplyClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    ScissorBox b = ToScissor(clips_.back(), screen_, drawableW_, drawableH_);
+    ScissorBox b = ToScissor(clips_.back(), projection_, drawableW_, drawableH_);
     glEnable(GL_SCISSOR_TEST);
     glScissor(b.x, b.y, b.w, b.h);
 }

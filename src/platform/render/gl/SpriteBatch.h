@@ -1,6 +1,10 @@
 #pragma once
 // The UI's 2D drawing: textured, tinted quads and text on the virtual screen
-// (see VirtualScreen), drawn in submission order, later over earlier. Quads
+// (see VirtualScreen) or in any 2D units a projection maps to the back
+// buffer, drawn in submission order, later over earlier. With y down (the
+// virtual screen) a Rect's x, y is its top-left corner; with y up (the UI
+// root's centred units) it is the bottom-left one, and pictures and text
+// stay upright either way. Quads
 // are gathered and drawn in as few calls as textures and clip changes allow.
 // Owns GL objects: the creating context must be current for every call.
 #include <memory>
@@ -18,7 +22,7 @@ class Font;
 class Shader;
 class Texture;
 
-// A rectangle in virtual pixels: top-left corner and size (y down).
+// A rectangle: its corner with the smallest coordinates, and its size.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
 };
@@ -29,6 +33,8 @@ struct ScissorBox {
     int x = 0, y = 0, w = 0, h = 0;
 };
 ScissorBox ToScissor(const Rect& clip, const VirtualScreen& screen, int drawableW, int drawableH);
+// The same for a rectangle in the units `projection` maps to clip space.
+ScissorBox ToScissor(const Rect& clip, const Matrix4& projection, int drawableW, int drawableH);
 // The overlap of two rectangles; zero-sized when they do not meet.
 Rect Intersect(const Rect& a, const Rect& b);
 
@@ -53,6 +59,8 @@ class SpriteBatch {
     // Starts a layer over whatever is on the back buffer (no depth test,
     // alpha blended).
     void Begin(const VirtualScreen& screen, int drawableW, int drawableH);
+    // In the units of `projection` (an orthographic one; y may point either way).
+    void Begin(const Matrix4& projection, int drawableW, int drawableH);
     // `uv` picks the part of the texture (0..1, top-left origin); a null
     // texture draws the colour flat.
     void Draw(const Rect& rect, const Color& color, const Texture* texture = nullptr,
@@ -63,8 +71,8 @@ class SpriteBatch {
     // A panel or button picture stretched by its middle (see NineSlice).
     void DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
                        const Color& color = Color::White(), float scale = 1.0f);
-    // Text with its box's top-left at `topLeft`, `size` pixels high (0: the
-    // size the font was baked at).
+    // Text with its box's top-left at `topLeft` (whichever way y points),
+    // `size` units high (0: the size the font was baked at).
     void DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color,
                   float size = 0);
     // Later draws show only inside `clip` (and inside any enclosing clip)
@@ -91,7 +99,8 @@ class SpriteBatch {
     std::vector<SpriteVertex> vertices_;
     const Texture* texture_ = nullptr;
     std::vector<Rect> clips_;
-    VirtualScreen screen_;
+    Matrix4 projection_{1};
+    bool yUp_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     bool begun_ = false;
 };

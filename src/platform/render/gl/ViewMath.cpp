@@ -38,6 +38,13 @@ Matrix4 VirtualScreen::Projection(int drawableW, int drawableH) const {
     return glm::ortho(left, right, bottom, top, -1.0f, 1.0f);
 }
 
+Matrix4 VirtualScreen::CenteredProjection(int drawableW, int drawableH) const {
+    float s = Scale(drawableW, drawableH);
+    float hw = static_cast<float>(drawableW) / s * 0.5f;
+    float hh = static_cast<float>(drawableH) / s * 0.5f;
+    return glm::ortho(-hw, hw, -hh, hh, -1.0f, 1.0f);
+}
+
 Vector2 VirtualScreen::ToVirtual(const Vector2& pixel, int drawableW, int drawableH) const {
     return (pixel - Offset(drawableW, drawableH)) / Scale(drawableW, drawableH);
 }

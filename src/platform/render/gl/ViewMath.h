@@ -29,6 +29,10 @@ struct VirtualScreen {
     // Virtual pixels to clip space, covering the whole back buffer (so
     // things drawn past the canvas edge still show in the bars).
     Matrix4 Projection(int drawableW, int drawableH) const;
+    // The same scale with the origin at the canvas's centre and y up (the
+    // UI root's units): the canvas spans +-size / 2 and the back buffer's
+    // edges lie further out where its aspect differs.
+    Matrix4 CenteredProjection(int drawableW, int drawableH) const;
     // A point in back-buffer pixels (top-left origin) to virtual pixels.
     Vector2 ToVirtual(const Vector2& pixel, int drawableW, int drawableH) const;
     // A point in virtual pixels to back-buffer pixels (top-left origin).

@@ -154,6 +154,31 @@ TEST(VirtualScreen, FitsTheCanvasAndMapsBothWays) {
     }
 }
 
+TEST(VirtualScreen, CentredUnitsPutTheOriginMidScreenWithYUp) {
+    VirtualScreen vs;
+    for (auto [w, h] : {std::pair(1280, 720), std::pair(1280, 960), std::pair(2560, 1080)}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Matrix4 p = vs.CenteredProjection(w, h);
+        Vector4 centre = p * Vector4(0, 0, 0, 1);
+        EXPECT_NEAR(centre.x, 0, 1e-5f);
+        EXPECT_NEAR(centre.y, 0, 1e-5f);
+        // The canvas's top-right corner lies up and right, inside the edges.
+        Vector4 corner = p * Vector4(640, 360, 0, 1);
+        EXPECT_GT(corner.y, 0.0f);
+        EXPECT_LE(corner.x, 1.0f + 1e-5f);
+        EXPECT_LE(corner.y, 1.0f + 1e-5f);
+        EXPECT_NEAR(std::max(corner.x, corner.y), 1.0f, 1e-5f);  // touches one pair of edges
+    }
+    // The same rectangle clips the same pixels in either set of units.
+    ScissorBox down = ToScissor({100, 50, 200, 100}, vs, 1280, 960);
+    ScissorBox up =
+        ToScissor({100 - 640, 360 - 150, 200, 100}, vs.CenteredProjection(1280, 960), 1280, 960);
+    EXPECT_EQ(down.x, up.x);
+    EXPECT_EQ(down.y, up.y);
+    EXPECT_EQ(down.w, up.w);
+    EXPECT_EQ(down.h, up.h);
+}
+
 TEST(SpriteClip, ScissorIsInBackBufferPixelsFromTheBottom) {
     VirtualScreen vs;
     ScissorBox b = ToScissor({100, 50, 200, 100}, vs, 2560, 1440);

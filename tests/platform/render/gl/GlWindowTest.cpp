@@ -532,3 +532,50 @@ TEST_F(GlWindow, AtlasCellsMapOverTheMeshAndTwoSidedQuadsShowTheirBacks) {
     EXPECT_NEAR(h.r, v.clearColor.r, 0.02f) << "a one-sided back face was drawn";
     EXPECT_EQ(GpuStats::CheckErrors("atlas"), 0);
 }
+
+TEST_F(GlWindow, SpritesAndTextStayUprightInYUpUnits) {
+    auto sprites = SpriteBatch::Create();
+    ASSERT_TRUE(sprites.ok()) << sprites.error();
+    auto font = Font::Load(kDefaultFontPath, 64);
+    ASSERT_TRUE(font.ok()) << font.error();
+    // A 1 x 2 picture: red row on top, green below.
+    const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto tex = Texture::FromPixels(1, 2, px, {.smooth = false, .mipmaps = false});
+    ASSERT_TRUE(tex.ok()) << tex.error();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    VirtualScreen screen;
+    SpriteBatch& ui = **sprites;
+    for (bool up : {false, true}) {
+        SCOPED_TRACE(up ? "y up" : "y down");
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The same place on screen in both units: x 100..300, y 100..300 from the top-left.
+        Rect r = up ? Rect{100 - 640, 360 - 300, 200, 200} : Rect{100, 100, 200, 200};
+        Vector2 textAt = up ? Vector2(500 - 640, 360 - 100) : Vector2(500, 100);
+        if (up)
+            ui.Begin(screen.CenteredProjection(W(), H()), W(), H());
+        else
+            ui.Begin(screen, W(), H());
+        ui.Draw(r, Color::White(), tex->get());
+        ui.DrawText(**font, "T", textAt, Color::White());
+        ui.End();
+        Image img = ReadBackBuffer(W(), H());
+        EXPECT_GT(Pixel(img, 200, 150).r, 0.9f) << "top row on top";
+        EXPECT_GT(Pixel(img, 200, 250).g, 0.9f);
+        // A "T": its bar is wider than its stem, and the bar is at the top.
+        Vector2 box = font.value()->Measure("T");
+        auto inkWidth = [&](int y) {
+            int n = 0;
+            for (int x = 500; x < 500 + static_cast<int>(box.x); ++x)
+                n += Pixel(img, x, y).r > 0.5f;
+            return n;
+        };
+        int topInk = 0, bottomInk = 0;
+        for (int y = 100; y < 100 + static_cast<int>(box.y * 0.5f); ++y)
+            topInk = std::max(topInk, inkWidth(y));
+        for (int y = 100 + static_cast<int>(box.y * 0.5f); y < 100 + static_cast<int>(box.y); ++y)
+            bottomInk = std::max(bottomInk, inkWidth(y));
+        EXPECT_GT(topInk, bottomInk * 2) << "the T's bar is at the top";
+    }
+    EXPECT_EQ(GpuStats::CheckErrors("y-up sprites"), 0);
+}
