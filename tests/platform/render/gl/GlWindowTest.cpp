@@ -544,24 +544,46 @@ TEST_F(GlWindow, SpritesAndTextStayUprightInYUpUnits) {
     ASSERT_TRUE(tex.ok()) << tex.error();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    // A 4 x 4 frame whose top row alone is blue, for a nine-slice with a
+    // top border only.
+    std::vector<std::uint8_t> frame(4 * 4 * 4, 255);
+    for (int i = 0; i < 16; ++i) {
+        bool top = i < 4;
+        frame[static_cast<size_t>(i * 4)] = 0;
+        frame[static_cast<size_t>(i * 4 + 1)] = top ? 0 : 160;
+        frame[static_cast<size_t>(i * 4 + 2)] = top ? 255 : 0;
+    }
+    auto frameTex = Texture::FromPixels(4, 4, frame.data(), {.smooth = false, .mipmaps = false});
+    ASSERT_TRUE(frameTex.ok()) << frameTex.error();
     VirtualScreen screen;
     SpriteBatch& ui = **sprites;
+    std::vector<Image> shots;
     for (bool up : {false, true}) {
         SCOPED_TRACE(up ? "y up" : "y down");
         glClear(GL_COLOR_BUFFER_BIT);
-        // The same place on screen in both units: x 100..300, y 100..300 from the top-left.
-        Rect r = up ? Rect{100 - 640, 360 - 300, 200, 200} : Rect{100, 100, 200, 200};
+        // The same places on screen in both units, given from the top-left.
+        auto place = [&](float x, float y, float w, float h) {
+            return up ? Rect{x - 640, 360 - y - h, w, h} : Rect{x, y, w, h};
+        };
         Vector2 textAt = up ? Vector2(500 - 640, 360 - 100) : Vector2(500, 100);
         if (up)
             ui.Begin(screen.CenteredProjection(W(), H()), W(), H());
         else
             ui.Begin(screen, W(), H());
-        ui.Draw(r, Color::White(), tex->get());
+        ui.Draw(place(100, 100, 200, 200), Color::White(), tex->get());
         ui.DrawText(**font, "T", textAt, Color::White());
+        ui.DrawNineSlice(place(700, 100, 300, 120), **frameTex, Vector4(0, 1, 0, 0), Color::White(),
+                         20);
+        ui.DrawRotated(place(100, 400, 200, 40), 30, Color(1, 1, 0));
+        ui.PushClip(place(700, 400, 100, 100));
+        ui.Draw(place(650, 350, 300, 300), Color(0, 1, 1));
+        ui.PopClip();
         ui.End();
         Image img = ReadBackBuffer(W(), H());
         EXPECT_GT(Pixel(img, 200, 150).r, 0.9f) << "top row on top";
         EXPECT_GT(Pixel(img, 200, 250).g, 0.9f);
+        EXPECT_GT(Pixel(img, 850, 110).b, 0.9f) << "the frame's top border at the top";
+        EXPECT_LT(Pixel(img, 850, 210).b, 0.9f);
         // A "T": its bar is wider than its stem, and the bar is at the top.
         Vector2 box = font.value()->Measure("T");
         auto inkWidth = [&](int y) {
@@ -576,6 +598,13 @@ TEST_F(GlWindow, SpritesAndTextStayUprightInYUpUnits) {
         for (int y = 100 + static_cast<int>(box.y * 0.5f); y < 100 + static_cast<int>(box.y); ++y)
             bottomInk = std::max(bottomInk, inkWidth(y));
         EXPECT_GT(topInk, bottomInk * 2) << "the T's bar is at the top";
+        shots.push_back(std::move(img));
     }
+    // Everything else (the turned bar's sense, the clip) matches too.
+    int differing = 0;
+    for (size_t i = 0; i < shots[0].rgba.size(); ++i) {
+        differing += std::abs(int{shots[0].rgba[i]} - int{shots[1].rgba[i]}) > 40;
+    }
+    EXPECT_LT(differing, 200) << "y-up drawing differs from y-down drawing";
     EXPECT_EQ(GpuStats::CheckErrors("y-up sprites"), 0);
 }
