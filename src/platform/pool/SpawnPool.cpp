@@ -151,9 +151,11 @@ GameObject* SpawnPool::Spawn(GameObject& prefab, const Vector3& position,
         Log::Error("SpawnPool '", poolName, "': could not copy '", prefab.name, "'");
         return nullptr;
     }
-    Item& item = items_[index];
-    HandOut(item, entries_[entry], position, rotation, parent);
-    return item.object.get();
+    // Taken first: the copy's enable hooks may spawn from this pool too,
+    // which can move the items.
+    GameObject* copy = items_[index].object.get();
+    HandOut(items_[index], entries_[entry], position, rotation, parent);
+    return copy;
 }
 
 GameObject* SpawnPool::Spawn(GameObject& prefab) {
@@ -172,6 +174,8 @@ Transform* SpawnPool::Spawn(Transform& prefab) {
     return o ? &o->transform() : nullptr;
 }
 
+// Activation comes last, and nothing of `item` or `entry` is touched after
+// it: enable hooks may spawn more and move both.
 void SpawnPool::HandOut(Item& item, const Entry& entry, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
     GameObject& o = *item.object;

@@ -10,5 +10,10 @@ HOLDOUT_COMPONENT(PoolProbe) {
 HOLDOUT_COMPONENT(ProbeRenderer) {
     t.base<Renderer>();
 }
+HOLDOUT_COMPONENT(SpawnsOnEnable) {
+    t.base<Behaviour>();
+    t.field("pool", &SpawnsOnEnable::pool);
+    t.field("other", &SpawnsOnEnable::other);
+}
 
 }  // namespace pooltest

@@ -32,6 +32,18 @@ class PoolProbe : public Behaviour {
 
 class ProbeRenderer : public Renderer {};
 
+// Spawns `other` from `pool` whenever it is enabled (a zombie bringing its
+// grave effect along).
+class SpawnsOnEnable : public Behaviour {
+  public:
+    Ref<SpawnPool> pool;
+    Ref<GameObject> other;
+    GameObject* spawned = nullptr;
+    void OnEnable() override {
+        if (pool && other) spawned = pool->Spawn(*other);
+    }
+};
+
 struct PoolFixture : ::testing::Test {
     Engine engine;
 

@@ -128,6 +128,29 @@ TEST_F(SpawnPoolTest, APoolNeverGrowsOnceItsPrewarmCoversThePeak) {
     EXPECT_EQ(pool->SpawnedCount(*bullet), 5);
 }
 
+TEST_F(SpawnPoolTest, AnEnableHookMaySpawnFromTheSamePool) {
+    GameObject* zombie = MakeTemplate("Zombie");
+    GameObject* grave = MakeTemplate("Grave");
+    SpawnPool* pool = MakePool("Level", {{zombie, 0}});
+    auto* spawner = zombie->AddComponent<SpawnsOnEnable>();
+    spawner->pool = pool;
+    spawner->other = grave;
+    // Every spawn makes a new zombie whose hook makes a new grave: the
+    // pool grows while it is handing out.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = pool->Spawn(*zombie, {float(i), 0, 0}, math::Identity());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->name, "Zombie");
+        EXPECT_NEAR(o->transform().position().x, float(i), 1e-6);
+        GameObject* g = o->GetComponent<SpawnsOnEnable>()->spawned;
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->name, "Grave");
+        EXPECT_TRUE(pool->IsSpawned(*g));
+    }
+    EXPECT_EQ(pool->SpawnedCount(*zombie), 3);
+    EXPECT_EQ(pool->SpawnedCount(*grave), 3);
+}
+
 TEST_F(SpawnPoolTest, UnlistedTemplatesAreAddedAndDestroyedCopiesAreDropped) {
     GameObject* listed = MakeTemplate("Listed");
     GameObject* other = MakeTemplate("Other");
