@@ -79,6 +79,9 @@ void SetBlend(BlendMode mode) {
 }  // namespace
 
 Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(GlApiKind api, int shadowMapSize) {
+    if (shadowMapSize < 16 || shadowMapSize > 8192) {
+        return MakeError("shadow map size " + std::to_string(shadowMapSize) + " outside 16..8192");
+    }
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
     std::string litFs =
         std::string(shaders::kFogFunction) + shaders::kLitFragment + shaders::kLitFragmentMain;

@@ -72,13 +72,17 @@ struct SceneRenderStats {
 
 class SceneRenderer {
   public:
-    // Compiles the shaders; fails with the driver's message.
+    // Compiles the shaders; fails with the driver's message, or when the
+    // shadow map's side (texels) is outside 16..8192.
     static Result<std::unique_ptr<SceneRenderer>> Create(GlApiKind api = GlApiKind::Desktop33,
                                                          int shadowMapSize = 2048);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Draws into the default framebuffer's viewport. Leaves depth testing
+    // on, blending off and the depth mask set; a SpriteBatch afterwards sets
+    // what it needs.
     void Render(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
     const SceneRenderStats& lastStats() const { return stats_; }
     // The light's view-projection of the last shadow pass.

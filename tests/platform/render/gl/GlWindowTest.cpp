@@ -249,6 +249,15 @@ TEST_F(GlWindow, PlusXIsScreenRightPlusYIsUpAndBackFacesAreCulled) {
     window_->SwapBuffers();
 }
 
+TEST_F(GlWindow, ABadShadowMapSizeIsRefused) {
+    for (int size : {0, 8, 100000}) {
+        auto r = SceneRenderer::Create(GlApiKind::Desktop33, size);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(std::to_string(size)), std::string::npos) << r.error();
+    }
+    EXPECT_EQ(GpuStats::CheckErrors("bad shadow size"), 0);
+}
+
 TEST_F(GlWindow, ShaderErrorsNameTheShaderStageAndLine) {
     const char* vs =
         "layout(location = 0) in vec3 a_position;\nvoid main() { gl_Position = vec4(a_position, "
