@@ -34,17 +34,30 @@ namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 void* CountedAlloc(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -72,13 +85,15 @@ MapData& Data(const std::string& name) {
         slot = std::make_unique<MapData>();
         slot->map = std::move(*map);
         slot->scenarios = std::move(*scen);
-        slot->lattice.AddRect(engine::NavRect{0, 0, slot->map.width, slot->map.height}, slot->map.walkable);
+        slot->lattice.AddRect(engine::NavRect{0, 0, slot->map.width, slot->map.height},
+                              slot->map.walkable);
         slot->plannerLengths.assign(slot->scenarios.scenarios.size(), -1.0);
     }
     return *slot;
 }
 
-void SetCounters(benchmark::State& state, std::size_t queries, std::uint64_t expanded, long allocations) {
+void SetCounters(benchmark::State& state, std::size_t queries, std::uint64_t expanded,
+                 long allocations) {
     const auto q = static_cast<double>(queries);
     state.counters["per_query"] =
         benchmark::Counter(q, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -92,7 +107,8 @@ void BM_Jps(benchmark::State& state, std::string name, engine::JumpMode mode) {
     const auto& scen = d.scenarios.scenarios;
     engine::PathPlanner planner(d.lattice, mode);
     engine::PathResult result;
-    for (const auto& s : scen) planner.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, result);  // warm
+    for (const auto& s : scen)
+        planner.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, result);  // warm
     std::size_t queries = 0;
     std::uint64_t expanded = 0;
     long allocations = 0;
@@ -169,7 +185,8 @@ void BM_RelabelRegions(benchmark::State& state, std::string name) {
     engine::NavCell cell(0, 0);
     for (std::int32_t i = 0; i < d.map.width * d.map.height; ++i) {
         const engine::NavCell c(i % d.map.width, i / d.map.width);
-        if (d.lattice.IsWalkable(c) && d.lattice.IsWalkable({c.x - 1, c.z}) && d.lattice.IsWalkable({c.x + 1, c.z})) {
+        if (d.lattice.IsWalkable(c) && d.lattice.IsWalkable({c.x - 1, c.z}) &&
+            d.lattice.IsWalkable({c.x + 1, c.z})) {
             cell = c;
             break;
         }
@@ -185,7 +202,7 @@ void BM_RelabelRegions(benchmark::State& state, std::string name) {
 
 // Keeps the median of every benchmark and prints the speed-ups at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -195,7 +212,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void Summary() const {
-        std::printf("\nMedian time per query (all scenarios of a map, warm) and speed-up over plain A*:\n");
+        std::printf(
+            "\nMedian time per query (all scenarios of a map, warm) and speed-up over plain A*:\n");
         for (const char* name : kMaps) {
             const auto a = medians_.find(std::string("PlainAStar/") + name);
             const std::size_t n = Data(name).scenarios.scenarios.size();
@@ -204,21 +222,24 @@ public:
                 if (j == medians_.end()) continue;
                 std::printf("  %-10s %-12s %9.1f us/query", name, mode, j->second * 1e3 / n);
                 if (a != medians_.end())
-                    std::printf("   A* %9.1f us/query   ratio %6.1fx", a->second * 1e3 / n, a->second / j->second);
+                    std::printf("   A* %9.1f us/query   ratio %6.1fx", a->second * 1e3 / n,
+                                a->second / j->second);
                 std::printf("\n");
             }
             const auto c = gChecks.find(name);
             if (c != gChecks.end()) {
                 if (c->second.checked)
-                    std::printf("  %-10s check: %zu scenarios, %zu with unequal lengths, %zu off the file's optimum\n",
-                                name, c->second.scenarios, c->second.unequal, c->second.notOptimal);
+                    std::printf(
+                        "  %-10s check: %zu scenarios, %zu with unequal lengths, %zu off the "
+                        "file's optimum\n",
+                        name, c->second.scenarios, c->second.unequal, c->second.notOptimal);
                 else
                     std::printf("  %-10s check: planner did not run, lengths not compared\n", name);
             }
         }
     }
 
-private:
+  private:
     std::map<std::string, double> medians_;  // in milliseconds
 };
 
@@ -229,20 +250,28 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (const char* name : kMaps) {
         // Planners first: the A* runs compare their lengths.
-        benchmark::RegisterBenchmark((std::string("Jps/tables/") + name).c_str(), BM_Jps, std::string(name),
-                                     engine::JumpMode::Tables)
-            ->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((std::string("Jps/scan/") + name).c_str(), BM_Jps, std::string(name),
-                                     engine::JumpMode::Scan)
-            ->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("Jps/tables/") + name).c_str(), BM_Jps,
+                                     std::string(name), engine::JumpMode::Tables)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("Jps/scan/") + name).c_str(), BM_Jps,
+                                     std::string(name), engine::JumpMode::Scan)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
         // A full pass of A* takes seconds: one iteration a repetition.
-        benchmark::RegisterBenchmark((std::string("PlainAStar/") + name).c_str(), BM_PlainAStar, std::string(name))
-            ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((std::string("BuildJumpTable/") + name).c_str(), BM_BuildJumpTable,
+        benchmark::RegisterBenchmark((std::string("PlainAStar/") + name).c_str(), BM_PlainAStar,
                                      std::string(name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("BuildJumpTable/") + name).c_str(),
+                                     BM_BuildJumpTable, std::string(name))
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("RelabelRegions/") + name).c_str(), BM_RelabelRegions,
-                                     std::string(name))
+        benchmark::RegisterBenchmark((std::string("RelabelRegions/") + name).c_str(),
+                                     BM_RelabelRegions, std::string(name))
             ->Unit(benchmark::kMillisecond);
     }
     RatioReporter reporter;
@@ -250,6 +279,7 @@ int main(int argc, char** argv) {
     reporter.Summary();
     benchmark::Shutdown();
     int failures = 0;
-    for (const auto& [name, check] : gChecks) failures += check.unequal != 0 || check.notOptimal != 0;
+    for (const auto& [name, check] : gChecks)
+        failures += check.unequal != 0 || check.notOptimal != 0;
     return failures == 0 ? 0 : 1;
 }

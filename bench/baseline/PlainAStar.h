@@ -19,7 +19,7 @@
 namespace baseline {
 
 class PlainAStar {
-public:
+  public:
     struct Result {
         bool found = false;
         double length = 0.0;
@@ -85,7 +85,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static constexpr double kSqrt2 = 1.41421356237309504880;
     struct Entry {
         double f;

@@ -33,15 +33,18 @@ struct Scenario {
 };
 
 struct ScenarioFile {
-    std::string version;     // "1" or "1.0"
-    double tolerance = 0.0;  // 1e-3 for version 1 (6 significant digits), 0.011 for 1.0 (2 decimals)
+    std::string version;  // "1" or "1.0"
+    double tolerance =
+        0.0;  // 1e-3 for version 1 (6 significant digits), 0.011 for 1.0 (2 decimals)
     std::int32_t mapWidth = 0, mapHeight = 0;
     std::vector<Scenario> scenarios;
 };
 
 // Passable: '.', 'G' and 'S' (swamp). Blocked: '@', 'O', 'T' and 'W' (water
 // is not passable from normal ground, and no map here mixes the two).
-inline bool Passable(char c) { return c == '.' || c == 'G' || c == 'S'; }
+inline bool Passable(char c) {
+    return c == '.' || c == 'G' || c == 'S';
+}
 
 inline std::optional<Map> LoadMap(const std::filesystem::path& path, std::string* error = nullptr) {
     auto fail = [&](const std::string& why) -> std::optional<Map> {
@@ -53,22 +56,28 @@ inline std::optional<Map> LoadMap(const std::filesystem::path& path, std::string
     Map map;
     map.name = path.stem().string();
     std::string key, value;
-    if (!(in >> key >> value) || key != "type" || value != "octile") return fail("not an octile map");
+    if (!(in >> key >> value) || key != "type" || value != "octile")
+        return fail("not an octile map");
     for (int i = 0; i < 2; ++i) {
         std::int32_t n = 0;
         if (!(in >> key >> n) || n <= 0) return fail("bad header");
-        if (key == "height") map.height = n;
-        else if (key == "width") map.width = n;
-        else return fail("bad header key " + key);
+        if (key == "height")
+            map.height = n;
+        else if (key == "width")
+            map.width = n;
+        else
+            return fail("bad header key " + key);
     }
-    if (map.width == 0 || map.height == 0 || !(in >> key) || key != "map") return fail("bad header");
+    if (map.width == 0 || map.height == 0 || !(in >> key) || key != "map")
+        return fail("bad header");
     std::string line;
     std::getline(in, line);  // rest of the "map" line
     map.walkable.reserve(static_cast<std::size_t>(map.width) * map.height);
     for (std::int32_t y = 0; y < map.height; ++y) {
         if (!std::getline(in, line)) return fail("too few rows");
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (static_cast<std::int32_t>(line.size()) != map.width) return fail("bad row " + std::to_string(y));
+        if (static_cast<std::int32_t>(line.size()) != map.width)
+            return fail("bad row " + std::to_string(y));
         for (char c : line) map.walkable.push_back(Passable(c) ? 1 : 0);
     }
     return map;
@@ -89,9 +98,12 @@ inline std::optional<ScenarioFile> LoadScenarios(const std::filesystem::path& pa
         std::istringstream head(line);
         std::string word;
         if (!(head >> word >> file.version) || word != "version") return fail("no version line");
-        if (file.version == "1") file.tolerance = 1e-3;
-        else if (file.version == "1.0") file.tolerance = 0.011;
-        else return fail("unknown version " + file.version);
+        if (file.version == "1")
+            file.tolerance = 1e-3;
+        else if (file.version == "1.0")
+            file.tolerance = 0.011;
+        else
+            return fail("unknown version " + file.version);
     }
     int lineNo = 1;
     while (std::getline(in, line)) {
@@ -101,8 +113,8 @@ inline std::optional<ScenarioFile> LoadScenarios(const std::filesystem::path& pa
         Scenario s;
         std::string mapPath;
         std::int32_t w = 0, h = 0;
-        if (!(fields >> s.bucket >> mapPath >> w >> h >> s.startX >> s.startY >> s.goalX >> s.goalY >>
-              s.optimal))
+        if (!(fields >> s.bucket >> mapPath >> w >> h >> s.startX >> s.startY >> s.goalX >>
+              s.goalY >> s.optimal))
             return fail("bad line " + std::to_string(lineNo));
         file.mapWidth = w;
         file.mapHeight = h;
@@ -133,7 +145,11 @@ inline std::vector<std::string> MapNames(const std::filesystem::path& dir = Dir(
     return names;
 }
 
-inline std::filesystem::path MapPath(const std::string& name) { return Dir() / (name + ".map"); }
-inline std::filesystem::path ScenarioPath(const std::string& name) { return Dir() / (name + ".map.scen"); }
+inline std::filesystem::path MapPath(const std::string& name) {
+    return Dir() / (name + ".map");
+}
+inline std::filesystem::path ScenarioPath(const std::string& name) {
+    return Dir() / (name + ".map.scen");
+}
 
 }  // namespace gridbench

@@ -24,10 +24,13 @@ void NavJumpTable::Build(const NavLattice& lattice) {
     // Coordinates are store coordinates; the blocked border keeps every
     // neighbour read below inside the store.
     auto free = [&](std::int32_t x, std::int32_t z) -> bool {
-        return (rows[static_cast<std::size_t>(z) * rw + static_cast<std::size_t>(x >> 6)] >> (x & 63)) & 1u;
+        return (rows[static_cast<std::size_t>(z) * rw + static_cast<std::size_t>(x >> 6)] >>
+                (x & 63)) &
+               1u;
     };
     auto at = [&](std::int32_t x, std::int32_t z) -> Entry& {
-        return cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        return cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)];
     };
     // Distance from a cell whose next cell ahead is free and not a stop,
     // saturated to kContinue ("no stop in the next kContinueStep, look again
@@ -40,7 +43,8 @@ void NavJumpTable::Build(const NavLattice& lattice) {
     // Whether a straight jump from a cell meets a jump point at all (bit per
     // straight direction), whatever the distance.
     auto index = [&](std::int32_t x, std::int32_t z) {
-        return static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(w) +
+               static_cast<std::size_t>(x);
     };
     auto HasJump = [&](std::int32_t x, std::int32_t z, std::uint8_t slot) -> bool {
         return (jumps_[index(x, z)] >> slot) & 1u;
@@ -57,7 +61,8 @@ void NavJumpTable::Build(const NavLattice& lattice) {
             const std::int32_t p = x + 1;
             std::int8_t v = 0;
             if (free(p, z)) {
-                const bool forced = (free(p, z - 1) && !free(x, z - 1)) || (free(p, z + 1) && !free(x, z + 1));
+                const bool forced =
+                    (free(p, z - 1) && !free(x, z - 1)) || (free(p, z + 1) && !free(x, z + 1));
                 v = forced ? 1 : extend(at(p, z)[kEast]);
                 if (forced || HasJump(p, z, kEast)) MarkJump(x, z, kEast);
             }
@@ -68,7 +73,8 @@ void NavJumpTable::Build(const NavLattice& lattice) {
             const std::int32_t p = x - 1;
             std::int8_t v = 0;
             if (free(p, z)) {
-                const bool forced = (free(p, z - 1) && !free(x, z - 1)) || (free(p, z + 1) && !free(x, z + 1));
+                const bool forced =
+                    (free(p, z - 1) && !free(x, z - 1)) || (free(p, z + 1) && !free(x, z + 1));
                 v = forced ? 1 : extend(at(p, z)[kWest]);
                 if (forced || HasJump(p, z, kWest)) MarkJump(x, z, kWest);
             }
@@ -81,7 +87,8 @@ void NavJumpTable::Build(const NavLattice& lattice) {
             const std::int32_t p = z + 1;
             std::int8_t v = 0;
             if (free(x, p)) {
-                const bool forced = (free(x - 1, p) && !free(x - 1, z)) || (free(x + 1, p) && !free(x + 1, z));
+                const bool forced =
+                    (free(x - 1, p) && !free(x - 1, z)) || (free(x + 1, p) && !free(x + 1, z));
                 v = forced ? 1 : extend(at(x, p)[kSouth]);
                 if (forced || HasJump(x, p, kSouth)) MarkJump(x, z, kSouth);
             }
@@ -94,7 +101,8 @@ void NavJumpTable::Build(const NavLattice& lattice) {
             const std::int32_t p = z - 1;
             std::int8_t v = 0;
             if (free(x, p)) {
-                const bool forced = (free(x - 1, p) && !free(x - 1, z)) || (free(x + 1, p) && !free(x + 1, z));
+                const bool forced =
+                    (free(x - 1, p) && !free(x - 1, z)) || (free(x + 1, p) && !free(x + 1, z));
                 v = forced ? 1 : extend(at(x, p)[kNorth]);
                 if (forced || HasJump(x, p, kNorth)) MarkJump(x, z, kNorth);
             }
@@ -119,8 +127,9 @@ void NavJumpTable::Build(const NavLattice& lattice) {
                         const auto& next = at(x + dx, z + dz);
                         // A jump point at any distance makes a jump cell
                         // (the saturated distances do not tell).
-                        v = (HasJump(x + dx, z + dz, slotX) || HasJump(x + dx, z + dz, slotZ)) ? 1
-                                                                                            : extend(next[slot]);
+                        v = (HasJump(x + dx, z + dz, slotX) || HasJump(x + dx, z + dz, slotZ))
+                                ? 1
+                                : extend(next[slot]);
                     }
                     at(x, z)[slot] = v;
                 }

@@ -11,13 +11,14 @@
 //    cell next to the cell before it is blocked (the no-corner-cutting rule
 //    that PathPlanner's scans use).
 //  - diagonal directions: v > 0 when after v diagonal steps the planner
-//    reaches a cell whose straight distance along either component of the
-//    diagonal is a jump point; v <= 0 when -v legal diagonal steps are
-//    possible (both orthogonal cells free) and none of those cells has one.
+//    reaches a cell whose straight jump along either component of the
+//    diagonal meets a jump point (at any distance); v <= 0 when -v legal
+//    diagonal steps (both orthogonal cells free) come first and none of
+//    those cells has one.
 // Distances from -126 to 126 are exact; kContinue (-127) says that the next
 // kContinueStep (126) cells, or diagonal steps, have no stop and the look-up
-// goes on from there. The goal is not part of the tables; the planner handles it at
-// query time.
+// goes on from there. The goal is not part of the tables: the planner
+// handles it at query time.
 //
 // Building costs a few passes over the store (about 8 x cells).
 #include <array>
@@ -29,9 +30,18 @@
 namespace engine {
 
 class NavJumpTable {
-public:
+  public:
     // Direction slots. dx is along x, dz along z.
-    enum Dir : std::uint8_t { kEast, kWest, kSouth, kNorth, kEastSouth, kEastNorth, kWestSouth, kWestNorth };
+    enum Dir : std::uint8_t {
+        kEast,
+        kWest,
+        kSouth,
+        kNorth,
+        kEastSouth,
+        kEastNorth,
+        kWestSouth,
+        kWestNorth
+    };
     // kEast: (+1, 0), kWest: (-1, 0), kSouth: (0, +1), kNorth: (0, -1),
     // kEastSouth: (+1, +1), kEastNorth: (+1, -1), kWestSouth: (-1, +1), kWestNorth: (-1, -1).
     static constexpr std::uint8_t Slot(std::int32_t dx, std::int32_t dz) {
@@ -56,7 +66,7 @@ public:
     std::uint64_t Revision() const { return revision_; }
     std::uint64_t LayoutRevision() const { return layoutRevision_; }
 
-private:
+  private:
     std::vector<Entry> cells_;
     std::vector<std::uint8_t> jumps_;  // build scratch: bit per straight slot
     std::uint64_t revision_ = ~std::uint64_t{0};

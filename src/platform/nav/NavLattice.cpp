@@ -32,8 +32,10 @@ std::optional<NavRect> Union(const NavRect& a, const NavRect& b, std::int64_t ma
     }
     // Keep room for the padding and for cell coordinates of the border.
     if (x1 - x0 > maxSpan || z1 - z0 > maxSpan) return std::nullopt;
-    if (x0 <= std::numeric_limits<std::int32_t>::min() + 1 || z0 <= std::numeric_limits<std::int32_t>::min() + 1 ||
-        x1 >= std::numeric_limits<std::int32_t>::max() - 1 || z1 >= std::numeric_limits<std::int32_t>::max() - 1)
+    if (x0 <= std::numeric_limits<std::int32_t>::min() + 1 ||
+        z0 <= std::numeric_limits<std::int32_t>::min() + 1 ||
+        x1 >= std::numeric_limits<std::int32_t>::max() - 1 ||
+        z1 >= std::numeric_limits<std::int32_t>::max() - 1)
         return std::nullopt;
     return NavRect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(z0),
                    static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(z1 - z0)};
@@ -127,13 +129,14 @@ void NavLattice::EndRect() {
 }
 
 bool NavLattice::AddRect(const NavRect& rect, std::span<const std::uint8_t> walkable) {
-    if (rect.Empty() ||
-        walkable.size() != static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height))
+    if (rect.Empty() || walkable.size() != static_cast<std::size_t>(rect.width) *
+                                               static_cast<std::size_t>(rect.height))
         return false;
     if (!BeginRect(rect)) return false;
     std::size_t i = 0;
     for (std::int32_t z = rect.z; z < rect.EndZ(); ++z)
-        for (std::int32_t x = rect.x; x < rect.EndX(); ++x) WriteCell(NavCell(x, z), walkable[i++] != 0);
+        for (std::int32_t x = rect.x; x < rect.EndX(); ++x)
+            WriteCell(NavCell(x, z), walkable[i++] != 0);
     EndRect();
     return true;
 }
@@ -221,7 +224,8 @@ std::optional<NavCell> NavLattice::NearestWalkable(NavCell cell, std::int32_t ma
     const std::int64_t bx0 = bounds_.x, bz0 = bounds_.z;
     const std::int64_t bx1 = bounds_.EndX() - 1, bz1 = bounds_.EndZ() - 1;
     const std::int64_t cx = cell.x, cz = cell.z;
-    const std::int64_t outside = std::max({bx0 - cx, cx - bx1, bz0 - cz, cz - bz1, std::int64_t{0}});
+    const std::int64_t outside =
+        std::max({bx0 - cx, cx - bx1, bz0 - cz, cz - bz1, std::int64_t{0}});
 
     std::optional<NavCell> best;
     std::int64_t bestD2 = std::numeric_limits<std::int64_t>::max();

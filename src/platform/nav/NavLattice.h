@@ -31,17 +31,17 @@
 namespace engine {
 
 class NavLattice {
-public:
+  public:
     // Geometry of the dense store, for planners. It is padded by one blocked
     // cell on every side: store cell (lx, lz) is lattice cell
     // (originX + lx - 1, originZ + lz - 1); index = lz * width + lx.
     struct Layout {
-        std::int32_t originX = 0;  // lattice x of the first real column (lx = 1)
-        std::int32_t originZ = 0;  // lattice z of the first real row (lz = 1)
-        std::int32_t width = 0;    // padded width (bounds width + 2), 0 when empty
-        std::int32_t height = 0;   // padded height
-        std::int32_t rowWords = 0; // 64-bit words per row of RowBits()
-        std::int32_t colWords = 0; // 64-bit words per column of ColBits()
+        std::int32_t originX = 0;   // lattice x of the first real column (lx = 1)
+        std::int32_t originZ = 0;   // lattice z of the first real row (lz = 1)
+        std::int32_t width = 0;     // padded width (bounds width + 2), 0 when empty
+        std::int32_t height = 0;    // padded height
+        std::int32_t rowWords = 0;  // 64-bit words per row of RowBits()
+        std::int32_t colWords = 0;  // 64-bit words per column of ColBits()
     };
 
     // The bounds may span at most this many cells along x and along z.
@@ -66,7 +66,7 @@ public:
     bool AddRect(const NavRect& rect, std::span<const std::uint8_t> walkable);
     // Same, asking isWalkable(NavCell) -> bool for every cell of the rectangle.
     template <class IsWalkable>
-        requires std::predicate<IsWalkable&, NavCell>
+    requires std::predicate<IsWalkable&, NavCell>
     bool AddRect(const NavRect& rect, IsWalkable&& isWalkable) {
         if (!BeginRect(rect)) return false;
         for (std::int32_t z = rect.z; z < rect.EndZ(); ++z)
@@ -136,7 +136,7 @@ public:
     // Bumped whenever the store's geometry (Layout) changes.
     std::uint64_t LayoutRevision() const { return layoutRevision_; }
 
-private:
+  private:
     static bool Bit(const std::vector<std::uint64_t>& bits, std::size_t word, std::int64_t lx) {
         return (bits[word + static_cast<std::size_t>(lx >> 6)] >> (lx & 63)) & 1u;
     }

@@ -18,7 +18,7 @@
 namespace engine {
 
 class NavRegions {
-public:
+  public:
     // Labels every cell of a width x height store whose walkability is the bit
     // (x & 63) of rowBits[z * rowWords + x / 64]. The store's border rows and
     // columns must be blocked.
@@ -38,7 +38,7 @@ public:
     // Number of labels handed out; every region id is in [1, LabelCount()].
     std::uint32_t LabelCount() const { return labelCount_; }
 
-private:
+  private:
     std::uint32_t Find(std::uint32_t a);
 
     std::vector<std::uint32_t> labels_;

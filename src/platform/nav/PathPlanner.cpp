@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kSqrt2 = 1.41421356237309504880;
 
-constexpr std::int32_t Sign(std::int32_t v) { return (v > 0) - (v < 0); }
+constexpr std::int32_t Sign(std::int32_t v) {
+    return (v > 0) - (v < 0);
+}
 
 double Octile(std::int32_t dx, std::int32_t dz) {
     const std::int32_t ax = std::abs(dx);
@@ -23,21 +25,23 @@ double Octile(std::int32_t dx, std::int32_t dz) {
 // Open-list order as one integer: f in units of 2^-24 cells in the high 44
 // bits, then the larger g first (in 1/4 cells, saturated) in 16 bits, then
 // 4 bits that carry the direction of the last step (no part of the order).
-// Exact for A*: f is always a + b*sqrt(2) with integers a, b, and two such
-// values that differ at all differ by far more than 2^-24 on any lattice
-// that fits the planner (|b| < 2^17 gives a gap above 2^-20), while the
-// rounding errors of f are far below it. Ties only decide the order among
-// equal f. Valid for f below 2^20 cells.
+// Exact for A*: f is always a + b*sqrt(2) with integers a and b, and two
+// such values that differ at all differ by more than 1/(3|b|) (above 2^-21
+// for any f below 2^20 cells), well above the 2^-24 quantum, while the
+// rounding error of f is a few ulps per turning point (below 1e-9 for a
+// thousand of them on a path of a thousand cells). Ties only decide the
+// order among equal f. Valid for f below 2^20 cells.
 std::uint64_t HeapKey(double f, double g, std::uint8_t dir) {
     constexpr double kFScale = 16777216.0;  // 2^24
     constexpr std::uint64_t kTieMax = (std::uint64_t{1} << 16) - 1;
     const auto fq = static_cast<std::uint64_t>(f * kFScale + 0.5);
     const double gq = g * 4.0;
-    const std::uint64_t tie = gq >= static_cast<double>(kTieMax) ? 0 : kTieMax - static_cast<std::uint64_t>(gq);
+    const std::uint64_t tie =
+        gq >= static_cast<double>(kTieMax) ? 0 : kTieMax - static_cast<std::uint64_t>(gq);
     return (fq << 20) | (tie << 4) | dir;
 }
 
-constexpr std::uint8_t kStart = 8;  // direction code of the start node
+constexpr std::uint8_t kStart = 8;                               // direction code of the start node
 constexpr std::int8_t kSlotDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};  // by NavJumpTable slot
 constexpr std::int8_t kSlotDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
@@ -108,15 +112,21 @@ std::int32_t ScanLine(const std::uint64_t* line, const std::uint64_t* sideA,
 
 const char* ToString(PathStatus status) {
     switch (status) {
-        case PathStatus::Found: return "Found";
-        case PathStatus::NoRoute: return "NoRoute";
-        case PathStatus::StartBlocked: return "StartBlocked";
-        case PathStatus::GoalBlocked: return "GoalBlocked";
+        case PathStatus::Found:
+            return "Found";
+        case PathStatus::NoRoute:
+            return "NoRoute";
+        case PathStatus::StartBlocked:
+            return "StartBlocked";
+        case PathStatus::GoalBlocked:
+            return "GoalBlocked";
     }
     return "?";
 }
 
-double PathPlanner::OctileDistance(NavCell a, NavCell b) { return Octile(b.x - a.x, b.z - a.z); }
+double PathPlanner::OctileDistance(NavCell a, NavCell b) {
+    return Octile(b.x - a.x, b.z - a.z);
+}
 
 double PathPlanner::PathLength(std::span<const NavCell> cells) {
     double length = 0.0;
@@ -174,12 +184,13 @@ PathStatus PathPlanner::FindPath(const PathRequest& request, PathResult& out) {
 bool PathPlanner::Prepare() {
     const NavLattice& lattice = *lattice_;
     const NavLattice::Layout& layout = lattice.GetLayout();
-    if (mode_ == JumpMode::Tables &&
-        (table_.Revision() != lattice.Revision() || table_.LayoutRevision() != lattice.LayoutRevision()))
+    if (mode_ == JumpMode::Tables && (table_.Revision() != lattice.Revision() ||
+                                      table_.LayoutRevision() != lattice.LayoutRevision()))
         table_.Build(lattice);
     if (layoutRevision_ != lattice.LayoutRevision()) {
         layoutRevision_ = lattice.LayoutRevision();
-        const std::size_t cells = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
+        const std::size_t cells =
+            static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
         states_.assign(cells / 64 + 1, StateWord{0, 0, 0});
         g_.assign(cells, 0.0);
         parents_.assign(cells, 0);
@@ -204,7 +215,8 @@ bool PathPlanner::Search(std::uint32_t start, std::uint32_t goal, double& length
     const auto w = static_cast<std::uint32_t>(width_);
     goalX_ = static_cast<std::int32_t>(goal % w);
     goalZ_ = static_cast<std::int32_t>(goal / w);
-    Push(static_cast<std::int32_t>(start % w), static_cast<std::int32_t>(start / w), 0.0, start, kStart);
+    Push(static_cast<std::int32_t>(start % w), static_cast<std::int32_t>(start / w), 0.0, start,
+         kStart);
     while (!heap_.empty()) {
         const HeapEntry entry = HeapPop();
         const std::uint32_t index = static_cast<std::uint32_t>(entry.z) * w + entry.x;
@@ -280,13 +292,14 @@ std::int32_t PathPlanner::ScanColumn(std::int32_t x, std::int32_t z, std::int32_
 }
 
 template <bool kTables>
-[[gnu::always_inline]] inline void PathPlanner::JumpStraight(std::int32_t x, std::int32_t z, std::int32_t dx, std::int32_t dz,
-                               double g, std::uint32_t parent) {
+[[gnu::always_inline]] inline void PathPlanner::JumpStraight(std::int32_t x, std::int32_t z,
+                                                             std::int32_t dx, std::int32_t dz,
+                                                             double g, std::uint32_t parent) {
     if constexpr (kTables) {
         const std::uint8_t slot = NavJumpTable::Slot(dx, dz);
         // Cells to the goal when it is ahead on this line, else 0.
-        const std::int32_t toGoal = dz == 0 ? (z == goalZ_ ? (goalX_ - x) * dx : 0)
-                                            : (x == goalX_ ? (goalZ_ - z) * dz : 0);
+        const std::int32_t toGoal =
+            dz == 0 ? (z == goalZ_ ? (goalX_ - x) * dx : 0) : (x == goalX_ ? (goalZ_ - z) * dz : 0);
         const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dz) * width_ + dx;
         std::ptrdiff_t index = static_cast<std::ptrdiff_t>(z) * width_ + x;
         std::int32_t done = 0;  // cells passed in earlier look-ups
@@ -300,7 +313,8 @@ template <bool kTables>
                 return;
             }
             if (!more) {
-                if (v > 0) Push(x + dx * (done + v), z + dz * (done + v), g + (done + v), parent, slot);
+                if (v > 0)
+                    Push(x + dx * (done + v), z + dz * (done + v), g + (done + v), parent, slot);
                 return;
             }
             done += NavJumpTable::kContinueStep;
@@ -334,7 +348,8 @@ void PathPlanner::JumpDiagonal(std::int32_t x, std::int32_t z, std::int32_t dx, 
         std::int32_t goalStep = (gdx >= 1 && gdz >= 1) ? std::min(gdx, gdz) : 0;
         std::int32_t steps = 0;
         for (;;) {
-            const std::int32_t v = table_.At(static_cast<std::size_t>(z) * w + static_cast<std::size_t>(x))[slot];
+            const std::int32_t v =
+                table_.At(static_cast<std::size_t>(z) * w + static_cast<std::size_t>(x))[slot];
             const bool more = v == NavJumpTable::kContinue;
             const std::int32_t reach = more ? NavJumpTable::kContinueStep : (v > 0 ? v : -v);
             if (goalStep > steps) {
@@ -348,8 +363,10 @@ void PathPlanner::JumpDiagonal(std::int32_t x, std::int32_t z, std::int32_t dx, 
                         Push(goalX_, goalZ_, gm, parent, slot);
                         return;
                     }
-                    if (gdz == goalStep) JumpStraight<true>(cx, cz, dx, 0, gm, parent);  // goal in its row
-                    else JumpStraight<true>(cx, cz, 0, dz, gm, parent);                // in its column
+                    if (gdz == goalStep)
+                        JumpStraight<true>(cx, cz, dx, 0, gm, parent);  // goal in its row
+                    else
+                        JumpStraight<true>(cx, cz, 0, dz, gm, parent);  // in its column
                     goalStep = 0;
                 }
             }
@@ -477,7 +494,8 @@ void PathPlanner::Reconstruct(std::uint32_t goal, PathResult& out) const {
     auto direction = [](NavCell a, NavCell b) { return NavCell(Sign(b.x - a.x), Sign(b.z - a.z)); };
     std::size_t kept = 1;
     for (std::size_t i = 1; i < cells.size(); ++i) {
-        if (kept >= 2 && direction(cells[kept - 2], cells[kept - 1]) == direction(cells[kept - 1], cells[i]))
+        if (kept >= 2 &&
+            direction(cells[kept - 2], cells[kept - 1]) == direction(cells[kept - 1], cells[i]))
             cells[kept - 1] = cells[i];
         else
             cells[kept++] = cells[i];

@@ -6,13 +6,18 @@
 // cutting). Lengths are in cells (multiply by NavLattice::CellSize() for
 // world units).
 //
-// The search is A* (octile heuristic, binary heap, ties to the larger g) over jump points: jump point search with the no-corner-cutting
-// pruning rules, straight jumps scanning 64 cells per step on the lattice's
-// row and column bitmaps, and diagonal jumps that hand the straight jump
-// points they find straight to the open list (no intermediate nodes). Each
-// jump point's parent is the node whose scan found it; the path between the
-// two is diagonal first, then straight, which is how the turning points are
-// rebuilt.
+// The search is A* (octile heuristic, ties to the larger g) over jump points:
+// jump point search with the no-corner-cutting pruning rules. Straight jumps
+// are look-ups in precomputed jump distances (JumpMode::Tables) or scans of
+// the lattice's row and column bitmaps 64 cells a step (JumpMode::Scan).
+// Diagonal jumps hand the straight jump points they find straight to the
+// open list (no intermediate nodes). Each jump point's parent is the node
+// whose jump found it; the path between the two runs diagonal first, then
+// straight, which is how the turning points are rebuilt.
+//
+// The open list is a binary heap of 64-bit keys without decrease-key (a
+// node reached again more cheaply is pushed again; see HeapKey for why the
+// integer key keeps A*'s order exact).
 //
 // Before any search the lattice's region labels say whether start and goal
 // are connected, so an unreachable goal costs no more than a reachable one.
@@ -35,7 +40,8 @@ enum class PathStatus : std::uint8_t {
     Found,         // cells and length are set
     NoRoute,       // start and goal are in different regions
     StartBlocked,  // start blocked or outside, and no walkable cell within the snap radius
-    GoalBlocked,   // goal blocked or outside, and no cell of the start's region within the snap radius
+    GoalBlocked,   // goal blocked or outside, and no cell of the start's region within the snap
+                   // radius
 };
 
 const char* ToString(PathStatus status);
@@ -57,10 +63,10 @@ struct PathStats {
 
 struct PathResult {
     PathStatus status = PathStatus::NoRoute;
-    NavCell start;                // the start and goal planned for (after snapping)
+    NavCell start;  // the start and goal planned for (after snapping)
     NavCell goal;
-    std::vector<NavCell> cells;   // turning points, start first and goal last
-    double length = 0.0;          // in cells
+    std::vector<NavCell> cells;  // turning points, start first and goal last
+    double length = 0.0;         // in cells
     PathStats stats;
 };
 
@@ -75,7 +81,7 @@ struct PathRequest {
 };
 
 class PathPlanner {
-public:
+  public:
     explicit PathPlanner(const NavLattice& lattice, JumpMode mode = JumpMode::Tables)
         : lattice_(&lattice), mode_(mode) {}
 
@@ -92,7 +98,7 @@ public:
     // straight or diagonal (as FindPath returns them).
     static double PathLength(std::span<const NavCell> cells);
 
-private:
+  private:
     // Open and closed flags of 64 cells, valid when `generation` equals
     // generation_ (else all unseen), so nothing is cleared between queries.
     // Dense enough to stay in cache: pushes to closed cells touch nothing else.
@@ -130,7 +136,8 @@ private:
     std::int32_t ScanColumn(std::int32_t x, std::int32_t z, std::int32_t dz) const;
     bool Walkable(std::int32_t x, std::int32_t z) const {
         return (rows_[static_cast<std::size_t>(z) * rowWords_ + static_cast<std::size_t>(x >> 6)] >>
-                (x & 63)) & 1u;
+                (x & 63)) &
+               1u;
     }
     // `dir` is the NavJumpTable slot of the last step into (x, z), or kStart.
     void Push(std::int32_t x, std::int32_t z, double g, std::uint32_t parent, std::uint8_t dir);

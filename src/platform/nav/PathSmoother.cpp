@@ -27,7 +27,8 @@ bool PathSmoother::LineOfSight(const NavLattice& lattice, NavCell a, NavCell b) 
             c.z += sz;
             error += dx2;
         } else {
-            if (!lattice.IsWalkable(NavCell(c.x + sx, c.z)) || !lattice.IsWalkable(NavCell(c.x, c.z + sz)))
+            if (!lattice.IsWalkable(NavCell(c.x + sx, c.z)) ||
+                !lattice.IsWalkable(NavCell(c.x, c.z + sz)))
                 return false;
             c.x += sx;
             c.z += sz;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class PathSmoother {
-public:
+  public:
     // True when the straight segment between the centres of a and b touches
     // only walkable cells: every cell the segment passes through, and, where
     // it passes exactly through a cell corner, all four cells at that corner

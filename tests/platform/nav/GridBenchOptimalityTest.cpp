@@ -40,21 +40,24 @@ TEST_P(GridBenchOptimality, EveryScenarioOfEveryMap) {
             const gridbench::Scenario& s = scen->scenarios[i];
             const NavCell start(s.startX, s.startY), goal(s.goalX, s.goalY);
             const PathStatus status = planner.FindPath(start, goal, result);
-            const bool ok = status == PathStatus::Found &&
-                            std::abs(result.length - s.optimal) <= scen->tolerance &&
-                            std::abs(PathPlanner::PathLength(result.cells) - result.length) < 1e-9 &&
-                            result.cells.front() == start && result.cells.back() == goal &&
-                            navtest::IsLegalPath(lattice, result.cells);
+            const bool ok =
+                status == PathStatus::Found &&
+                std::abs(result.length - s.optimal) <= scen->tolerance &&
+                std::abs(PathPlanner::PathLength(result.cells) - result.length) < 1e-9 &&
+                result.cells.front() == start && result.cells.back() == goal &&
+                navtest::IsLegalPath(lattice, result.cells);
             if (!ok && ++failures <= 10) {
                 ADD_FAILURE() << name << " scenario " << i << " (" << s.startX << "," << s.startY
-                              << ")->(" << s.goalX << "," << s.goalY << "): " << engine::ToString(status)
-                              << " length " << result.length << ", optimal " << s.optimal;
+                              << ")->(" << s.goalX << "," << s.goalY
+                              << "): " << engine::ToString(status) << " length " << result.length
+                              << ", optimal " << s.optimal;
             }
         }
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("[          ] %-10s version %-3s %5zu scenarios, %d wrong, %.1f ms\n", name.c_str(),
-                    scen->version.c_str(), scen->scenarios.size(), failures, ms);
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        std::printf("[          ] %-10s version %-3s %5zu scenarios, %d wrong, %.1f ms\n",
+                    name.c_str(), scen->version.c_str(), scen->scenarios.size(), failures, ms);
         EXPECT_EQ(failures, 0);
         total += scen->scenarios.size();
     }
@@ -66,4 +69,5 @@ static std::string ModeName(const ::testing::TestParamInfo<engine::JumpMode>& mo
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridBenchOptimality,
-                         ::testing::Values(engine::JumpMode::Tables, engine::JumpMode::Scan), ModeName);
+                         ::testing::Values(engine::JumpMode::Tables, engine::JumpMode::Scan),
+                         ModeName);

@@ -13,7 +13,8 @@ TEST(NavLattice, WorldToCellAndBack) {
     EXPECT_EQ(lattice.CellAt(Vector3(10.0f, 0.0f, -4.0f)), NavCell(0, 0));
     EXPECT_EQ(lattice.CellAt(Vector3(10.49f, 99.0f, -3.51f)), NavCell(0, 0));
     EXPECT_EQ(lattice.CellAt(Vector3(10.5f, 0.0f, -3.5f)), NavCell(1, 1));
-    EXPECT_EQ(lattice.CellAt(Vector3(9.99f, 0.0f, -4.01f)), NavCell(-1, -1));  // floor, not truncation
+    EXPECT_EQ(lattice.CellAt(Vector3(9.99f, 0.0f, -4.01f)),
+              NavCell(-1, -1));  // floor, not truncation
     EXPECT_EQ(lattice.CellAt(Vector3(7.0f, 0.0f, 1.0f)), NavCell(-6, 10));
     const Vector3 c = lattice.CellCenter(NavCell(-6, 10), 2.5f);
     EXPECT_FLOAT_EQ(c.x, 7.25f);
@@ -37,8 +38,7 @@ TEST(NavLattice, EmptyLatticeIsAllBlocked) {
 
 TEST(NavLattice, AddRectFromBufferAndCallback) {
     NavLattice lattice;
-    const std::vector<std::uint8_t> cells = {1, 0, 1,
-                                             1, 1, 0};
+    const std::vector<std::uint8_t> cells = {1, 0, 1, 1, 1, 0};
     EXPECT_TRUE(lattice.AddRect(NavRect{2, 5, 3, 2}, cells));
     EXPECT_TRUE(lattice.IsWalkable(NavCell(2, 5)));
     EXPECT_FALSE(lattice.IsWalkable(NavCell(3, 5)));
@@ -91,10 +91,12 @@ TEST(NavLattice, SetWalkableAndOverlappingRects) {
 TEST(NavLattice, RefusesBoundsBeyondTheMaximumSpan) {
     NavLattice lattice;
     EXPECT_TRUE(lattice.AddRect(NavRect{0, 0, 2, 2}, [](NavCell) { return true; }));
-    EXPECT_FALSE(lattice.AddRect(NavRect{NavLattice::kMaxSpan, 0, 1, 1}, [](NavCell) { return true; }));
+    EXPECT_FALSE(
+        lattice.AddRect(NavRect{NavLattice::kMaxSpan, 0, 1, 1}, [](NavCell) { return true; }));
     EXPECT_FALSE(lattice.AddRect(NavRect{2147483000, 0, 1000, 1}, [](NavCell) { return true; }));
     EXPECT_EQ(lattice.Bounds(), (NavRect{0, 0, 2, 2}));
-    EXPECT_TRUE(lattice.AddRect(NavRect{NavLattice::kMaxSpan - 1, 0, 1, 1}, [](NavCell) { return true; }));
+    EXPECT_TRUE(
+        lattice.AddRect(NavRect{NavLattice::kMaxSpan - 1, 0, 1, 1}, [](NavCell) { return true; }));
 }
 
 TEST(NavLattice, ClearForgetsEverything) {
@@ -177,7 +179,8 @@ TEST(NavLattice, NearestWalkableWithinARegion) {
     });
     const std::uint32_t left = lattice.RegionOf(NavCell(0, 0));
     const std::uint32_t right = lattice.RegionOf(NavCell(3, 0));
-    EXPECT_EQ(lattice.NearestWalkable(NavCell(2, 1), 3), NavCell(1, 1));  // tie at distance 1: the smaller x
+    EXPECT_EQ(lattice.NearestWalkable(NavCell(2, 1), 3),
+              NavCell(1, 1));  // tie at distance 1: the smaller x
     EXPECT_EQ(lattice.NearestWalkable(NavCell(2, 1), 3, right), NavCell(3, 1));
     EXPECT_EQ(lattice.NearestWalkable(NavCell(2, 1), 3, left), NavCell(1, 1));
     EXPECT_EQ(lattice.NearestWalkable(NavCell(3, 1), 3, left), NavCell(1, 1));

@@ -12,7 +12,8 @@ namespace navtest {
 
 // A lattice from a picture: one string per row (z = 0 first), '.' walkable,
 // anything else blocked; cell (0, 0) is the first character.
-inline engine::NavLattice FromAscii(const std::vector<std::string>& rows, engine::NavCell at = {0, 0}) {
+inline engine::NavLattice FromAscii(const std::vector<std::string>& rows,
+                                    engine::NavCell at = {0, 0}) {
     engine::NavLattice lattice;
     const auto height = static_cast<std::int32_t>(rows.size());
     const auto width = height > 0 ? static_cast<std::int32_t>(rows[0].size()) : 0;
@@ -41,7 +42,8 @@ inline bool IsLegalPath(const engine::NavLattice& lattice, std::span<const engin
     for (std::size_t i = 1; i < cells.size(); ++i) {
         const int dx = cells[i].x - cells[i - 1].x, dz = cells[i].z - cells[i - 1].z;
         if (dx == 0 && dz == 0) return fail("repeated point");
-        if (dx != 0 && dz != 0 && std::abs(dx) != std::abs(dz)) return fail("leg neither straight nor diagonal");
+        if (dx != 0 && dz != 0 && std::abs(dx) != std::abs(dz))
+            return fail("leg neither straight nor diagonal");
         const int sx = (dx > 0) - (dx < 0), sz = (dz > 0) - (dz < 0);
         engine::NavCell c = cells[i - 1];
         while (!(c == cells[i])) {

@@ -20,7 +20,7 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 
 // Every test runs with both jump modes.
 class PathPlannerTest : public ::testing::TestWithParam<JumpMode> {
-protected:
+  protected:
     PathStatus Find(const NavLattice& lattice, NavCell start, NavCell goal, PathResult& out) {
         PathPlanner planner(lattice, GetParam());
         const PathStatus status = planner.FindPath(start, goal, out);
@@ -185,10 +185,13 @@ TEST_P(PathPlannerTest, NearestWalkableCellForABlockedDestination) {
     EXPECT_EQ(r.start, NavCell(3, 0));
     EXPECT_EQ(r.cells.front(), NavCell(3, 0));
     // Out of the snap radius: still blocked.
-    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(4, 2), 1}, r), PathStatus::GoalBlocked);
-    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(4, 2), 0}, r), PathStatus::GoalBlocked);
+    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(4, 2), 1}, r),
+              PathStatus::GoalBlocked);
+    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(4, 2), 0}, r),
+              PathStatus::GoalBlocked);
     // Outside the lattice.
-    ASSERT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(12, 4), 5}, r), PathStatus::Found);
+    ASSERT_EQ(planner.FindPath(PathRequest{NavCell(0, 2), NavCell(12, 4), 5}, r),
+              PathStatus::Found);
     EXPECT_EQ(r.goal, NavCell(7, 4));
 }
 
@@ -207,7 +210,8 @@ TEST_P(PathPlannerTest, SnappingStaysInTheStartsRegion) {
     ASSERT_EQ(planner.FindPath(PathRequest{NavCell(8, 0), NavCell(4, 2), 4}, r), PathStatus::Found);
     EXPECT_EQ(r.goal, NavCell(6, 2));
     // A walled-in walkable goal is not moved: no route.
-    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 0), NavCell(4, 0), 4}, r), PathStatus::NoRoute);
+    EXPECT_EQ(planner.FindPath(PathRequest{NavCell(0, 0), NavCell(4, 0), 4}, r),
+              PathStatus::NoRoute);
 }
 
 TEST_P(PathPlannerTest, TwoAdjacentRectanglesCarryOnePath) {
@@ -258,7 +262,8 @@ TEST_P(PathPlannerTest, ReplansAfterChanges) {
 
 TEST_P(PathPlannerTest, DeterministicAndReusable) {
     std::vector<std::string> rows(40, std::string(60, '.'));
-    for (int i = 0; i < 40; ++i) rows[static_cast<std::size_t>(i)][static_cast<std::size_t>((i * 7) % 60)] = '#';
+    for (int i = 0; i < 40; ++i)
+        rows[static_cast<std::size_t>(i)][static_cast<std::size_t>((i * 7) % 60)] = '#';
     for (int z = 5; z < 35; ++z) rows[static_cast<std::size_t>(z)][30] = '#';
     const NavLattice lattice = navtest::FromAscii(rows);
     PathPlanner a(lattice, GetParam()), b(lattice, GetParam());
@@ -278,4 +283,5 @@ static std::string ModeName(const ::testing::TestParamInfo<JumpMode>& mode) {
     return mode.param == JumpMode::Tables ? "Tables" : "Scan";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PathPlannerTest, ::testing::Values(JumpMode::Tables, JumpMode::Scan), ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, PathPlannerTest,
+                         ::testing::Values(JumpMode::Tables, JumpMode::Scan), ModeName);

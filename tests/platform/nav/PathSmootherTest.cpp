@@ -54,8 +54,10 @@ TEST(PathSmoother, LineOfSightRefusesCutCorners) {
     });
     EXPECT_TRUE(PathSmoother::LineOfSight(lattice, NavCell(0, 0), NavCell(4, 0)));
     EXPECT_TRUE(PathSmoother::LineOfSight(lattice, NavCell(2, 0), NavCell(2, 4)));
-    EXPECT_FALSE(PathSmoother::LineOfSight(lattice, NavCell(0, 0), NavCell(2, 2)));  // through (1,1)
-    EXPECT_FALSE(PathSmoother::LineOfSight(lattice, NavCell(2, 0), NavCell(0, 2)));  // through (1,1)
+    EXPECT_FALSE(
+        PathSmoother::LineOfSight(lattice, NavCell(0, 0), NavCell(2, 2)));  // through (1,1)
+    EXPECT_FALSE(
+        PathSmoother::LineOfSight(lattice, NavCell(2, 0), NavCell(0, 2)));  // through (1,1)
     EXPECT_FALSE(PathSmoother::LineOfSight(lattice, NavCell(0, 2), NavCell(2, 0)));  // symmetric
     EXPECT_FALSE(PathSmoother::LineOfSight(lattice, NavCell(0, 4), NavCell(4, 2)));  // clips (3,3)
     EXPECT_TRUE(PathSmoother::LineOfSight(lattice, NavCell(3, 0), NavCell(4, 1)));
@@ -103,8 +105,8 @@ TEST(PathSmoother, SmoothedPathsStayClearAndGetNoLonger) {
             for (std::size_t i = 1; i < smooth.size(); ++i) {
                 EXPECT_TRUE(PathSmoother::LineOfSight(lattice, smooth[i - 1], smooth[i]));
                 EXPECT_TRUE(SegmentIsClear(lattice, smooth[i - 1], smooth[i]))
-                    << "(" << smooth[i - 1].x << "," << smooth[i - 1].z << ")->(" << smooth[i].x << ","
-                    << smooth[i].z << ")";
+                    << "(" << smooth[i - 1].x << "," << smooth[i - 1].z << ")->(" << smooth[i].x
+                    << "," << smooth[i].z << ")";
             }
             EXPECT_LE(EuclideanLength(smooth), r.length + 1e-9);
             if (smooth.size() < r.cells.size()) ++smoothed;

@@ -27,13 +27,15 @@ struct RandomMap {
 // Blocked cells with the given density, plus some long walls with gaps so
 // that the maps have rooms, corridors and unreachable pockets.
 RandomMap MakeMap(std::mt19937& rng, std::int32_t width, std::int32_t height, double density) {
-    RandomMap map{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 1)};
+    RandomMap map{width, height,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 1)};
     std::bernoulli_distribution blocked(density);
     for (auto& c : map.cells) c = blocked(rng) ? 0 : 1;
     std::uniform_int_distribution<int> coin(0, 1);
     for (int wall = 0; wall < 4; ++wall) {
         const bool vertical = coin(rng) != 0;
-        const std::int32_t at = std::uniform_int_distribution<std::int32_t>(0, (vertical ? width : height) - 1)(rng);
+        const std::int32_t at =
+            std::uniform_int_distribution<std::int32_t>(0, (vertical ? width : height) - 1)(rng);
         const std::int32_t len = vertical ? height : width;
         for (std::int32_t i = 0; i < len; ++i) {
             if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) continue;  // gap
@@ -60,8 +62,8 @@ int CrossCheck(const RandomMap& map, NavCell origin, int queries, std::mt19937& 
         const auto expected = astar.Find(sx, sz, gx, gz);
         const PathStatus sa = tables.FindPath(start, goal, a);
         const PathStatus sb = scan.FindPath(start, goal, b);
-        SCOPED_TRACE(::testing::Message() << "query " << q << " (" << sx << "," << sz << ")->(" << gx << ","
-                                          << gz << ")");
+        SCOPED_TRACE(::testing::Message() << "query " << q << " (" << sx << "," << sz << ")->("
+                                          << gx << "," << gz << ")");
         if (!lattice.IsWalkable(start)) {
             EXPECT_EQ(sa, PathStatus::StartBlocked);
             continue;
