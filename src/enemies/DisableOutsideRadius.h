@@ -32,6 +32,8 @@ class DisableOutsideRadius : public engine::Behaviour {
     void DelayShow();
 
   private:
+    bool ZombieAlive() const;
+
     engine::Ref<EnemyHealth> health;
     engine::Ref<engine::GameObject> target;
     engine::Ref<engine::SphereCollider> sphereCollider;

@@ -62,6 +62,8 @@ class EnemyHealth : public engine::Behaviour {
     void skinMaterialComplete();
 
   private:
+    // The navigation components that walk the zombie (a grenade switches them off).
+    std::vector<engine::Behaviour*> SteeringComponents() const;
     void RememberTemplatePhysics();
     void RestoreTemplatePhysics();
 
@@ -83,7 +85,6 @@ class EnemyHealth : public engine::Behaviour {
     bool templateUseGravity_ = false;
     bool templateFreezeRotation_ = false;
     bool templatePhysicsKnown_ = false;
-    int levelStartToken_ = 0;
 };
 
 }  // namespace game

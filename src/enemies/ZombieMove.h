@@ -47,6 +47,10 @@ class ZombieMove : public engine::Behaviour {
     void Rotate(engine::Vector3 targetOrientation, float angularSpeed, float deltaTime);
     void Stop();
 
+    // Orders the unit to `destination`: replacing its order, or (append)
+    // as a further waypoint after its current destination.
+    void OrderUnitTo(const engine::Vector3& destination, bool append);
+
   private:
     bool moveByForce = false;
     // Push velocity; y always 0.

@@ -1,0 +1,94 @@
+#include "enemies/ZombieMove.h"
+
+#include "core/GameController.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+using engine::Vector3;
+
+// Radians to degrees, as steering gives angular speed in radians per second.
+static constexpr float kRadToDeg = 57.29578f;
+
+void ZombieMove::OnEnable() {}
+
+void ZombieMove::OnDisable() {}
+
+void ZombieMove::StartMove() { SetTargetMove(); }
+
+void ZombieMove::SetTargetMove() {
+    Vector3 destination{0, 0, 0};
+    if (target) {
+        // 1. An assigned target that is gone gives no new order: the unit
+        // finishes what it was doing.
+        if (!targetPosition) return;
+        destination = targetPosition->position();
+    } else {
+        // 2. The player, where he is now.
+        GameController* controller = GameController::Instance.get();
+        if (!controller || !controller->player) return;
+        destination = controller->player->position();
+    }
+    // 3.
+    OrderUnitTo(destination, false);
+}
+
+void ZombieMove::OrderUnitTo(const Vector3& destination, bool append) {
+    (void)destination;
+    (void)append;
+}
+
+void ZombieMove::PauseMove(Vector3 ForceVec) {
+    MoveSet = Vector3{ForceVec.x, 0, ForceVec.z};
+    moveByForce = true;
+}
+
+void ZombieMove::ContinueMove() { moveByForce = false; }
+
+void ZombieMove::StopMove() {}
+
+void ZombieMove::Move(Vector3 velocity, float deltaTime) {
+    if (!_rigidBody) return;
+    if (moveByForce) {
+        // 1. A push overrides steering.
+        velocity = MoveSet;
+    } else if (!_rigidBody->isKinematic()) {
+        // 2. Steering alone moves the body; contacts must not add drift.
+        _rigidBody->SetVelocity(Vector3{0, 0, 0});
+        _rigidBody->SetAngularVelocity(Vector3{0, 0, 0});
+    }
+    // 3.
+    _rigidBody->MovePosition(_rigidBody->position() + velocity * deltaTime);
+}
+
+void ZombieMove::Rotate(Vector3 targetOrientation, float angularSpeed, float deltaTime) {
+    if (!_rigidBody) return;
+    if (targetOrientation == Vector3{0, 0, 0}) return;
+    const engine::Quaternion look = engine::math::LookRotation(targetOrientation);
+    _rigidBody->MoveRotation(engine::math::RotateTowards(_rigidBody->rotation(), look,
+                                                         angularSpeed * kRadToDeg * deltaTime));
+}
+
+void ZombieMove::Stop() {
+    if (!_rigidBody || _rigidBody->isKinematic()) return;
+    _rigidBody->SetVelocity(Vector3{0, 0, 0});
+    _rigidBody->Sleep();
+}
+
+HOLDOUT_COMPONENT(ZombieMove) {
+    t.base<engine::Behaviour>();
+    t.field("moveState", &ZombieMove::moveState);
+    t.field("target", &ZombieMove::target);
+    t.field("targetPosition", &ZombieMove::targetPosition);
+    t.field("CanClimb", &ZombieMove::CanClimb);
+    t.field("_rigidBody", &ZombieMove::_rigidBody);
+    t.field("IsSleep", &ZombieMove::IsSleep);
+    t.method("StartMove", &ZombieMove::StartMove);
+    t.method("SetTargetMove", &ZombieMove::SetTargetMove);
+    t.method("ContinueMove", &ZombieMove::ContinueMove);
+    t.method("StopMove", &ZombieMove::StopMove);
+    t.method("Stop", &ZombieMove::Stop);
+}
+
+}  // namespace game
