@@ -59,6 +59,11 @@ class Collider : public Behaviour {
 
     virtual ShapeDesc shape() const = 0;
 
+    // Switched on, on an active object: taking part in physics.
+    bool isInWorld() const { return proxy_ != nullptr; }
+    // How many times it has entered the world.
+    std::uint32_t entryCount() const { return entries_; }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -70,6 +75,7 @@ class Collider : public Behaviour {
     bool trigger_ = false;
     ColliderProxy* proxy_ = nullptr;  // owned by the world while switched on
     std::uint32_t serial_ = 0;        // given by the world on first use; orders contacts
+    std::uint32_t entries_ = 0;       // times it has entered the world
 };
 
 }  // namespace engine

@@ -23,9 +23,11 @@ struct ContactEvent {
 };
 
 // A trigger contact cut short because `leaving` left the world; `staying`
-// is told at the next dispatch.
+// is told at the next dispatch, if it has stayed in the world meanwhile
+// (`stayingEntry` is its entry count when the contact was cut).
 struct PendingExit {
     Ref<Collider> staying, leaving;
+    std::uint32_t stayingEntry = 0;
 };
 
 class ContactTracker {

@@ -43,6 +43,14 @@ void ForEachReceiver(GameObject& o, const Ref<Collider>& other, Fn&& fn) {
     }
 }
 
+// The staying side of a cut contact has not left the world since (a side
+// that left has had its contacts ended already, and one that came back
+// starts afresh).
+bool StillThere(const PendingExit& e) {
+    Collider* s = e.staying.get();
+    return s && s->isInWorld() && s->entryCount() == e.stayingEntry;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<BulletScene>(LoadSettings())) {
@@ -72,12 +80,16 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 void PhysicsWorld::AddCollider(Collider& c) {
     assert(!c.proxy_);
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    ++c.entries_;
     c.proxy_ = &scene_->AddCollider(c, c.serial_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.proxy_) return;
+    std::size_t first = exits_.size();
     tracker_.Forget(c.serial_, exits_);
+    for (std::size_t i = first; i < exits_.size(); ++i)
+        exits_[i].stayingEntry = exits_[i].staying->entries_;
     scene_->RemoveCollider(*c.proxy_);
     c.proxy_ = nullptr;
 }
@@ -91,7 +103,7 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
         }
         PendingExit e = exits_[i];
         exits_.erase(exits_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (e.staying) DeliverTrigger(*e.staying, c, ContactEvent::Kind::TriggerExit);
+        if (StillThere(e)) DeliverTrigger(*e.staying, c, ContactEvent::Kind::TriggerExit);
     }
 }
 
@@ -155,7 +167,7 @@ void PhysicsWorld::Dispatch() {
     exitsInFlight_.swap(exits_);
     exits_.clear();
     for (const PendingExit& e : exitsInFlight_)
-        if (e.staying && e.leaving) DeliverTrigger(*e.staying, *e.leaving, K::TriggerExit);
+        if (e.leaving && StillThere(e)) DeliverTrigger(*e.staying, *e.leaving, K::TriggerExit);
     exitsInFlight_.clear();
 
     const std::vector<ContactPoint>& points = tracker_.points();

@@ -82,6 +82,10 @@ class Rigidbody final : public Component {
     void SetFreezeRotation(bool on);
 
     // ----- state -----
+    // World units per second. While the object is inactive the value is kept
+    // and given to the body when it enters the world; a body that leaves
+    // starts again at rest. A kinematic body's velocity is the one its moves
+    // imply: setting it has no effect.
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);
     Vector3 angularVelocity() const;
@@ -100,6 +104,7 @@ class Rigidbody final : public Component {
     void MovePosition(const Vector3& target);
     void MoveRotation(const Quaternion& target);
 
+    // Ignored by kinematic bodies and while the object is inactive.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     // Pushes away from `centre`: the force falls linearly from `force` at the
