@@ -55,21 +55,21 @@ TweenManager& TweenManager::Get() {
 
 // ----- making -----
 
-Tween TweenManager::Add(TweenSpec spec) {
-    Result<void> ok = spec.params.Check();
-    if (ok && spec.property == TweenProperty::Path) ok = spec.path.Check();
+Tween TweenManager::Add(TweenRequest request) {
+    Result<void> ok = request.params.Check();
+    if (ok && request.property == TweenProperty::Path) ok = request.path.Check();
     if (!ok) {
         Log::Error("tween refused: ", ok.error());
         return {};
     }
     const Object* target = nullptr;
-    if (spec.property == TweenProperty::Color) {
-        assert(spec.color && "a colour tween needs a colour target");
-        target = spec.color->colorOwner();
+    if (request.property == TweenProperty::Color) {
+        assert(request.color && "a colour tween needs a colour target");
+        target = request.color->colorOwner();
         assert(target && "a colour target that is not an engine object must name its owner");
     } else {
-        assert(spec.transform && "a transform tween needs a transform");
-        target = spec.transform;
+        assert(request.transform && "a transform tween needs a transform");
+        target = request.transform;
     }
 
     std::uint32_t index;
@@ -82,18 +82,18 @@ Tween TweenManager::Add(TweenSpec spec) {
     }
     Record& r = records_[index];
     r.alive = true;
-    r.property = spec.property;
+    r.property = request.property;
     r.target = target->handleId();
-    r.transform = spec.transform;
-    r.color = spec.color;
-    r.ownedColor = std::move(spec.ownedColor);
-    r.to = spec.to;
-    r.axis = spec.axis;
-    r.rotateMode = spec.rotateMode;
-    r.params = std::move(spec.params);
-    if (spec.property == TweenProperty::Path) {
+    r.transform = request.transform;
+    r.color = request.color;
+    r.ownedColor = std::move(request.ownedColor);
+    r.to = request.to;
+    r.axis = request.axis;
+    r.rotateMode = request.rotateMode;
+    r.params = std::move(request.params);
+    if (request.property == TweenProperty::Path) {
         r.path = std::make_unique<PathState>();
-        r.path->params = std::move(spec.path);
+        r.path->params = std::move(request.path);
     }
     r.elapsed = 0;
     r.delayLeft = r.params.delay;

@@ -34,7 +34,7 @@ enum class TweenProperty {
 };
 
 // A tween as handed to the manager (Tweens builds these).
-struct TweenSpec {
+struct TweenRequest {
     TweenProperty property = TweenProperty::Position;
     Transform* transform = nullptr;           // every property but Color
     ColorTarget* color = nullptr;             // Color
@@ -58,7 +58,7 @@ class TweenManager final : public Subsystem {
 
     // Checks and adds a tween; an empty handle (with a logged message) when
     // the descriptor is refused.
-    Tween Add(TweenSpec spec);
+    Tween Add(TweenRequest request);
 
     // Kills every tween whose target is `target` (a transform, a colour
     // target's owner, or a game object for the tweens of its transform);

@@ -25,14 +25,14 @@ class FunctionColorTarget final : public ColorTarget {
 
 Tween AddTransformTween(TweenProperty property, Transform& target, const Vector4& to,
                         TweenParams params, RotateMode mode = RotateMode::Fast, int axis = 0) {
-    TweenSpec spec;
-    spec.property = property;
-    spec.transform = &target;
-    spec.to = to;
-    spec.axis = axis;
-    spec.rotateMode = mode;
-    spec.params = std::move(params);
-    return TweenManager::Get().Add(std::move(spec));
+    TweenRequest request;
+    request.property = property;
+    request.transform = &target;
+    request.to = to;
+    request.axis = axis;
+    request.rotateMode = mode;
+    request.params = std::move(params);
+    return TweenManager::Get().Add(std::move(request));
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ Tween Tweens::LocalMoveAxis(Transform& target, TweenAxis axis, float to, TweenPa
 }
 
 Tween Tweens::Path(Transform& target, PathParams path, TweenParams params) {
-    TweenSpec spec;
-    spec.property = TweenProperty::Path;
-    spec.transform = &target;
-    spec.params = std::move(params);
-    spec.path = std::move(path);
-    return TweenManager::Get().Add(std::move(spec));
+    TweenRequest request;
+    request.property = TweenProperty::Path;
+    request.transform = &target;
+    request.params = std::move(params);
+    request.path = std::move(path);
+    return TweenManager::Get().Add(std::move(request));
 }
 
 Tween Tweens::Rotate(Transform& target, const Vector3& eulerDegrees, TweenParams params,
@@ -81,24 +81,25 @@ Tween Tweens::Scale(Transform& target, float to, TweenParams params) {
 }
 
 Tween Tweens::ColorTo(ColorTarget& target, const Color& to, TweenParams params) {
-    TweenSpec spec;
-    spec.property = TweenProperty::Color;
-    spec.color = &target;
-    spec.to = Vector4(to.r, to.g, to.b, to.a);
-    spec.params = std::move(params);
-    return TweenManager::Get().Add(std::move(spec));
+    TweenRequest request;
+    request.property = TweenProperty::Color;
+    request.color = &target;
+    request.to = Vector4(to.r, to.g, to.b, to.a);
+    request.params = std::move(params);
+    return TweenManager::Get().Add(std::move(request));
 }
 
 Tween Tweens::ColorTo(Component& owner, std::function<Color()> get,
                       std::function<void(const Color&)> set, const Color& to, TweenParams params) {
     assert(get && set && "a colour tween needs both a getter and a setter");
-    TweenSpec spec;
-    spec.property = TweenProperty::Color;
-    spec.ownedColor = std::make_unique<FunctionColorTarget>(owner, std::move(get), std::move(set));
-    spec.color = spec.ownedColor.get();
-    spec.to = Vector4(to.r, to.g, to.b, to.a);
-    spec.params = std::move(params);
-    return TweenManager::Get().Add(std::move(spec));
+    TweenRequest request;
+    request.property = TweenProperty::Color;
+    request.ownedColor =
+        std::make_unique<FunctionColorTarget>(owner, std::move(get), std::move(set));
+    request.color = request.ownedColor.get();
+    request.to = Vector4(to.r, to.g, to.b, to.a);
+    request.params = std::move(params);
+    return TweenManager::Get().Add(std::move(request));
 }
 
 int Tweens::KillAll(const Object& target, bool complete) {
