@@ -80,6 +80,8 @@ public:
     bool throwing() const { return InThrow; }
     bool giftWeapon() const { return GiftWeapon; }
     int flameDamage() const { return CurrentDamage; }
+    // What the last flame shot hit (collider nullptr when it hit nothing).
+    const engine::RaycastHit& lastFlameHit() const { return shootHit; }
 
 private:
     struct Ray {
