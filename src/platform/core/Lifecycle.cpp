@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -49,11 +50,21 @@ void Propagate(GameObject& o, bool active) {
     }
     if (!self || o.activeInHierarchy() != active) return;
     // Children may be re-parented by a callback; walk a snapshot by handle.
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(o.transform().childCount());
+    // Snapshots are kept per depth and reused, so pooled objects with
+    // children activate without allocating (a deque keeps outer levels in
+    // place while deeper ones are added).
+    static std::deque<std::vector<Ref<GameObject>>> snapshots;
+    static std::size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.emplace_back();
+    std::vector<Ref<GameObject>>& kids = snapshots[depth];
+    kids.clear();
     for (Transform* t : o.transform().children()) kids.emplace_back(t->gameObject());
-    for (auto& k : kids)
+    ++depth;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        GameObject* k = kids[i].get();
         if (k && k->activeSelf() && &k->transform().parent()->gameObject() == &o) Propagate(*k, active);
+    }
+    --depth;
 }
 
 void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {

@@ -68,10 +68,9 @@ TEST_F(SpawnPoolAllocationTest, SpawningAndDespawningAWarmPoolAllocatesNothing) 
     EXPECT_EQ(pool->madeCount(), 8);
 }
 
-// Fails in the engine core: activating or deactivating an object that has
-// children copies its child list into a new vector each time (Lifecycle's
-// Propagate), so copies with children allocate twice per spawn and despawn.
-TEST_F(SpawnPoolAllocationTest, DISABLED_CopiesWithChildrenAllocateNothingEither) {
+// Activating an object walks a snapshot of its children; the snapshot
+// must be reused, or copies with children allocate on every spawn.
+TEST_F(SpawnPoolAllocationTest, CopiesWithChildrenAllocateNothingEither) {
     GameObject* effect = MakeTemplate("Effect");
     effect->AddComponent<ProbeRenderer>();
     engine.CreateGameObject("Spark", &effect->transform())->AddComponent<ProbeRenderer>();
@@ -79,10 +78,12 @@ TEST_F(SpawnPoolAllocationTest, DISABLED_CopiesWithChildrenAllocateNothingEither
     EXPECT_EQ(CountSteadyStateAllocations(*this, *effect, *pool, 100), 0);
 }
 
-// The same fault without a pool: toggling a parent allocates.
-TEST_F(SpawnPoolAllocationTest, DISABLED_TogglingAnObjectWithAChildAllocatesNothing) {
+// The same without a pool, once warm: toggling a parent allocates nothing.
+TEST_F(SpawnPoolAllocationTest, TogglingAnObjectWithAChildAllocatesNothing) {
     GameObject* parent = engine.CreateGameObject("Parent");
     engine.CreateGameObject("Child", &parent->transform());
+    parent->SetActive(false);
+    parent->SetActive(true);
     g_allocations = 0;
     g_counting = true;
     parent->SetActive(false);
