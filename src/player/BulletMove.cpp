@@ -1,6 +1,7 @@
 #include "player/BulletMove.h"
 
 #include "core/GameController.h"
+#include "enemies/EnemyManagerCreater.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -37,10 +38,16 @@ void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
         des = true;
         ReturnToPool();
     }
-    // Damage by the tag of what was hit ("Enemy", "Target", "Creater",
-    // "Truck") joins as the owners' components land; any other tag spends the
-    // bullet without damage.
-    (void)collision;
+    // Damage by the tag of what was hit; any other tag spends the bullet
+    // without damage.
+    if (!collision.gameObject) return;
+    engine::GameObject& hit = *collision.gameObject;
+    if (hit.CompareTag("Creater")) {
+        if (auto* nest = hit.GetComponent<EnemyManagerCreater>()) nest->attackCreater(CurrentDamage);
+    }
+    // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks,
+    // RobberMove) and "Truck" (TruckHealthFollow) join as those components
+    // land.
 }
 
 void BulletMove::Active() {

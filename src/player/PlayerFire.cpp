@@ -2,6 +2,7 @@
 
 #include "core/CommonData.h"
 #include "core/GameDataManager.h"
+#include "enemies/EnemyManagerCreater.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -128,9 +129,13 @@ void PlayerFire::ShootFlame() {
         shootHit = {};
         return;
     }
-    // Damage by the tag of what was hit joins as the owners' components
-    // (EnemyHealth, DestroyAim, WinDestroyBlocks, EnemyManagerCreater,
-    // TruckHealthFollow) land.
+    // One target per flame shot, damaged by the tag of what was hit.
+    engine::GameObject& hit = *shootHit.gameObject;
+    if (hit.CompareTag("Creater")) {
+        if (auto* nest = hit.GetComponent<EnemyManagerCreater>()) nest->attackCreater(CurrentDamage);
+    }
+    // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks) and
+    // "Truck" (TruckHealthFollow) join as those components land.
 }
 
 void PlayerFire::ExchageClipsStart() {

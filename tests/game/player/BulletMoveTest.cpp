@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "enemies/EnemyManagerCreater.h"
 #include "player/PlayerGrenade.h"
 #include "game/player/PlayerFixture.h"
 
@@ -71,6 +72,21 @@ TEST_F(BulletMoveTest, AHitSpendsTheBulletAndShowsTheImpactWhateverWasHit) {
     Step(6);
     EXPECT_FALSE(pool->IsSpawned(b->gameObject()));
     EXPECT_EQ(pool->SpawnedCount(*effectTemplate), 1);
+}
+
+TEST_F(BulletMoveTest, ABulletHittingANestDamagesIt) {
+    GameObject* nestObject = engine.CreateGameObject("Nest");
+    nestObject->SetTag("Creater");
+    nestObject->transform().SetPosition({0, 1, 3});
+    nestObject->AddComponent<BoxCollider>();
+    auto* nest = nestObject->AddComponent<EnemyManagerCreater>();
+    nest->bloodMax = 50;
+    Step();  // the nest's Start fills it
+    BulletMove* b = Fire({0, 1, 0}, 40, 20);
+    b->CurrentDamage = 7;
+    Step(6);
+    EXPECT_EQ(nest->current, 43);
+    EXPECT_FALSE(pool->IsSpawned(b->gameObject()));
 }
 
 TEST_F(BulletMoveTest, WithoutALevelPoolTheImpactIsMadeAndDestroyedHalfASecondLater) {

@@ -1,5 +1,6 @@
 #include "player/PlayerFire.h"
 
+#include "enemies/EnemyManagerCreater.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "game/player/PlayerFixture.h"
@@ -200,6 +201,21 @@ TEST_F(PlayerFireTest, TheFlameRayReachesTenUnitsOnLayersEightToEleven) {
         boxes[i]->SetActive(false);
         Step();
     }
+}
+
+TEST_F(PlayerFireTest, AFlameShotDamagesTheNestItHits) {
+    std::vector<GunFigures> f(6);
+    Begin(f, 2);
+    GameObject* nestObject = engine.CreateGameObject("Nest");
+    nestObject->SetTag("Creater");
+    nestObject->SetLayer(10);
+    nestObject->transform().SetPosition({0, 0, 4});
+    nestObject->AddComponent<BoxCollider>();
+    auto* nest = nestObject->AddComponent<EnemyManagerCreater>();
+    nest->bloodMax = 20;
+    Step();
+    s.fire->ShootFlame();
+    EXPECT_EQ(nest->current, 20 - s.fire->flameDamage());
 }
 
 TEST_F(PlayerFireTest, TheFlameShowsFromTheFirstShotUntilRelease) {

@@ -1,0 +1,98 @@
+#include "player/PlayerFireOnCar.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerFireOnCarFour.h"
+#include "player/PlayerMoveControl.h"
+#include "game/player/PlayerFixture.h"
+
+namespace playertest {
+namespace {
+
+struct VehicleHandlerTest : PlayerFixture {
+    Soldier s;
+    Rigidbody* body = nullptr;
+
+    Rigidbody* MakeBody(GameObject* o) {
+        o->AddComponent<CapsuleCollider>();
+        auto* b = o->AddComponent<Rigidbody>();
+        b->SetUseGravity(false);
+        b->SetAngularDrag(0);
+        b->SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                          RigidbodyConstraints::FreezeRotationZ);
+        return b;
+    }
+    float AngleTo(const Transform& t, const Vector3& dir) const {
+        return PlayerMoveControl::AngleAroundAxis(t.forward(), dir, math::kUp);
+    }
+};
+
+TEST_F(VehicleHandlerTest, OnTheTruckTheSoldierTurnsOnlyWithTheAimAndSettlesFiftyDegreesOff) {
+    s = MakeSoldier({}, 5);
+    body = MakeBody(s.object);
+    auto* ride = s.object->AddComponent<PlayerFireOnCar>();
+    ride->playerRigidbody = body;
+    ride->FireSet = s.fire;
+    s.object->SetActive(true);
+    Stick(StickSide::Left, 1, 0);  // the move stick is not read here
+    Step(20);
+    EXPECT_EQ(body->angularVelocity(), math::kZero);
+    EXPECT_FALSE(s.light->enabled());
+
+    Stick(StickSide::Right, 1, 0);
+    Step(120);
+    EXPECT_NEAR(AngleTo(s.object->transform(), {1, 0, 0}), -50, 1.0f);
+    EXPECT_TRUE(CommonData::isFire);
+
+    // The level's end stops neither the turning nor the stick record.
+    CommonData::isGameEnd = true;
+    Stick(StickSide::Right, -1, 0);
+    Step(120);
+    EXPECT_TRUE(CommonData::TouchPress);
+    EXPECT_NEAR(AngleTo(s.object->transform(), {-1, 0, 0}), -50, 1.0f);
+
+    // Without the aim, FireEnd runs every step: the light stays off.
+    CommonData::isGameEnd = false;
+    Release(StickSide::Right);
+    s.light->SetEnabled(true);
+    Step();
+    EXPECT_FALSE(s.light->enabled());
+    s.light->SetEnabled(true);
+    Step();
+    EXPECT_FALSE(s.light->enabled());
+    EXPECT_FALSE(CommonData::isFire);
+}
+
+TEST_F(VehicleHandlerTest, TheCarTakesTheVehicleWeaponOnceFacesTheAimAndStopsAtLevelEnd) {
+    s = MakeSoldier({}, 0);
+    s.object->SetActive(true);
+    Step();
+    GameObject* car = engine.CreateGameObject("Car");
+    car->SetActive(false);
+    body = MakeBody(car);
+    auto* drive = car->AddComponent<PlayerFireOnCarFour>();
+    drive->playerRigidbody = body;
+    drive->FireSet = s.fire;
+    car->SetActive(true);
+    Step();
+    EXPECT_EQ(s.fire->currentWeapon, 5);
+    EXPECT_EQ(CommonData::CurrentWeapon, 5);
+
+    // The move stick drives at the car's own speed; the aim wins the turn.
+    Stick(StickSide::Left, 0, 1);
+    Step();
+    EXPECT_NEAR(body->velocity().z, 6, 1e-3f);
+    Stick(StickSide::Right, -1, 0);
+    Step(150);
+    EXPECT_NEAR(AngleTo(car->transform(), {-1, 0, 0}), 0, 1.0f) << "no offset in the car";
+    EXPECT_EQ(s.fire->currentWeapon, 5) << "selected once, at the start";
+
+    CommonData::isGameEnd = true;
+    Step();
+    EXPECT_NEAR(math::Magnitude(body->velocity()), 0, 1e-3f);
+    EXPECT_EQ(body->angularVelocity(), math::kZero);
+}
+
+}  // namespace
+}  // namespace playertest
