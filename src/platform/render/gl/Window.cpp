@@ -64,8 +64,13 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
     w->fullscreen_ = desc.fullscreen;
     w->SetVsync(desc.vsync);
     w->RefreshSizes();
-    Log::Info("GL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "");
+    };
+    w->glVersion_ = text(GL_VERSION);
+    w->glRenderer_ = text(GL_RENDERER);
+    Log::Info("GL ", w->glVersion_, " on ", w->glRenderer_);
     GpuStats::CheckErrors("window creation");
     return w;
 }

@@ -57,6 +57,10 @@ class Window {
     bool closeRequested() const { return closeRequested_; }
 
     GlApiKind api() const { return api_; }
+    // What the driver calls itself, for the debug overlay and logs: the GL
+    // version string and the renderer (a software rasteriser shows here).
+    const std::string& glVersion() const { return glVersion_; }
+    const std::string& glRenderer() const { return glRenderer_; }
     // Makes this window's context the current one (after another window's
     // was, in tools and tests that open two).
     void MakeCurrent();
@@ -74,6 +78,7 @@ class Window {
     bool fullscreen_ = false;
     bool closeRequested_ = false;
     GlApiKind api_ = GlApiKind::Desktop33;
+    std::string glVersion_, glRenderer_;
 };
 
 }  // namespace engine::gl

@@ -358,8 +358,8 @@ TEST_F(GlWindow, RendersOnAnEs30ContextToo) {
         GTEST_SKIP() << "no ES 3.0 context here: " << es.error();
     }
     {
-        std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+        EXPECT_EQ(es.value()->glVersion().rfind("OpenGL ES 3", 0), 0u) << es.value()->glVersion();
+        EXPECT_FALSE(es.value()->glRenderer().empty());
         auto scene = SceneRenderer::Create(GlApiKind::Es30, 512);
         ASSERT_TRUE(scene.ok()) << scene.error();
         Mesh box;
