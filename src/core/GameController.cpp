@@ -4,6 +4,7 @@
 
 #include "core/CommonData.h"
 #include "core/GameDataManager.h"
+#include "enemies/BloodPool.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -145,6 +146,7 @@ HOLDOUT_COMPONENT(GameController) {
     t.field("prefabCoin", &GameController::prefabCoin);
     t.field("GetCoinEffect", &GameController::GetCoinEffect);
     t.field("prefabPool", &GameController::prefabPool);
+    t.field("bloodPool", &GameController::bloodPool);
     t.field("player", &GameController::player);
     t.field("mainCamera", &GameController::mainCamera);
     t.field("uiCamera", &GameController::uiCamera);
