@@ -82,10 +82,14 @@ Window::~Window() {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warn("fullscreen switch refused: ", SDL_GetError());
         return;
     }
+    // Without a window manager nothing restores the windowed size for us.
+    if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     fullscreen_ = on;
     RefreshSizes();
 }

@@ -45,6 +45,8 @@ class Window {
     int height() const { return height_; }
 
     bool fullscreen() const { return fullscreen_; }
+    // Borderless at the desktop's size; switching back restores the size
+    // the window had. The new sizes arrive through HandleEvent.
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
 
@@ -75,6 +77,7 @@ class Window {
     void* context_ = nullptr;  // SDL_GLContext
     int width_ = 0, height_ = 0;
     int drawableW_ = 0, drawableH_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // the size to return to from fullscreen
     bool fullscreen_ = false;
     bool closeRequested_ = false;
     GlApiKind api_ = GlApiKind::Desktop33;

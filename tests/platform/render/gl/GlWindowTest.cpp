@@ -68,6 +68,16 @@ class GlWindow : public testing::Test {
         GpuStats::CheckErrors("before test");
     }
     static const Mesh& M(PrimitiveType t) { return *meshes_[static_cast<int>(t)]; }
+    // The window system answers asynchronously: feed the window its events
+    // until the back buffer has the wanted size (or a second has passed).
+    static bool WaitForSize(int w, int h) {
+        for (int i = 0; i < 200 && (W() != w || H() != h); ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) window_->HandleEvent(e);
+            if (W() != w || H() != h) SDL_Delay(5);
+        }
+        return W() == w && H() == h;
+    }
     static int W() { return window_->drawableWidth(); }
     static int H() { return window_->drawableHeight(); }
 
@@ -309,14 +319,7 @@ TEST_F(GlWindow, TexturesLoadFromFilesAndRefuseBadOnes) {
 
 TEST_F(GlWindow, FollowsResizesAndDrawsTheUiToTheNewSize) {
     SDL_SetWindowSize(window_->sdlWindow(), 960, 400);
-    // The window system answers asynchronously; pump until the size arrives.
-    for (int i = 0; i < 200 && W() != 960; ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) window_->HandleEvent(e);
-        if (W() != 960) SDL_Delay(5);
-    }
-    ASSERT_EQ(W(), 960);
-    ASSERT_EQ(H(), 400);
+    ASSERT_TRUE(WaitForSize(960, 400));
     auto sprites = SpriteBatch::Create();
     ASSERT_TRUE(sprites.ok()) << sprites.error();
     glClearColor(0, 0, 0, 1);
@@ -334,12 +337,7 @@ TEST_F(GlWindow, FollowsResizesAndDrawsTheUiToTheNewSize) {
     EXPECT_LT(Pixel(img, 960 - static_cast<int>(bar) + 3, 200).r, 0.1f);
     EXPECT_EQ(GpuStats::CheckErrors("resize"), 0);
     SDL_SetWindowSize(window_->sdlWindow(), 1280, 720);
-    for (int i = 0; i < 200 && W() != 1280; ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) window_->HandleEvent(e);
-        if (W() != 1280) SDL_Delay(5);
-    }
-    EXPECT_EQ(W(), 1280);
+    EXPECT_TRUE(WaitForSize(1280, 720));
     // The driver resizes the back buffer at a frame boundary, as a game's
     // loop gives it every frame.
     window_->SwapBuffers();
@@ -616,4 +614,20 @@ TEST_F(GlWindow, SpritesAndTextStayUprightInYUpUnits) {
     }
     EXPECT_LT(differing, 200) << "y-up drawing differs from y-down drawing";
     EXPECT_EQ(GpuStats::CheckErrors("y-up sprites"), 0);
+}
+
+TEST_F(GlWindow, FullscreenFillsTheDisplayAndReturnsToTheWindowedSize) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_->sdlWindow()), &display), 0);
+    SDL_SetWindowSize(window_->sdlWindow(), 800, 600);
+    ASSERT_TRUE(WaitForSize(800, 600));
+    window_->ToggleFullscreen();
+    EXPECT_TRUE(window_->fullscreen());
+    EXPECT_TRUE(WaitForSize(display.w, display.h)) << W() << "x" << H();
+    window_->ToggleFullscreen();
+    EXPECT_FALSE(window_->fullscreen());
+    EXPECT_TRUE(WaitForSize(800, 600)) << W() << "x" << H();
+    SDL_SetWindowSize(window_->sdlWindow(), 1280, 720);
+    EXPECT_TRUE(WaitForSize(1280, 720));
+    window_->SwapBuffers();  // the driver takes the new size at a frame boundary
 }
