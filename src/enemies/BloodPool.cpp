@@ -22,7 +22,9 @@ engine::GameObject* BloodPool::Spawn() {
     return bar;
 }
 
-void BloodPool::Despawn(engine::GameObject& bar) { ListBlood.emplace_back(bar); }
+void BloodPool::Despawn(engine::GameObject& bar) {
+    ListBlood.emplace_back(bar);
+}
 
 HOLDOUT_COMPONENT(BloodPool) {
     t.base<engine::Behaviour>();

@@ -9,7 +9,9 @@ namespace game {
 
 using engine::Vector3;
 
-void BloodSlideFollow::Start() { FillCameras(); }
+void BloodSlideFollow::Start() {
+    FillCameras();
+}
 
 void BloodSlideFollow::FillCameras() {
     GameController* controller = GameController::Instance.get();

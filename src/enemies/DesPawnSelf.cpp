@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DesPawnSelf::OnEnable() { Invoke("setPool", time); }
+void DesPawnSelf::OnEnable() {
+    Invoke("setPool", time);
+}
 
 void DesPawnSelf::setPool() {
     GameController* controller = GameController::Instance.get();

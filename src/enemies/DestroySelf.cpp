@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DestroySelf::Start() { engine::Destroy(&gameObject(), destroyTime); }
+void DestroySelf::Start() {
+    engine::Destroy(&gameObject(), destroyTime);
+}
 
 HOLDOUT_COMPONENT(DestroySelf) {
     t.base<engine::Behaviour>();

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void EnemyAIReturn::Awake() { returnPosition = transform().position(); }
+void EnemyAIReturn::Awake() {
+    returnPosition = transform().position();
+}
 
 void EnemyAIReturn::StartReturn() {
     if (!returnMove) return;

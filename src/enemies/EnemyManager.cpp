@@ -23,7 +23,8 @@ void EnemyManager::OnTriggerExit(engine::Collider& other) {
 }
 
 void EnemyManager::Spawn() {
-    if (CommonData::isGameEnd || CommonData::CurrentEnemyNumber >= CommonData::MaxEnemyNumber) return;
+    if (CommonData::isGameEnd || CommonData::CurrentEnemyNumber >= CommonData::MaxEnemyNumber)
+        return;
     if (spawnPoints.empty() || enemy.empty()) return;
     const int spawnPointIndex = engine::Random::Range(0, static_cast<int>(spawnPoints.size()));
     const int enemyIndex = engine::Random::Range(0, static_cast<int>(enemy.size()));

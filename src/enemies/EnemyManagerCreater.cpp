@@ -9,12 +9,13 @@
 
 namespace game {
 
-void EnemyManagerCreater::Start() { current = bloodMax; }
+void EnemyManagerCreater::Start() {
+    current = bloodMax;
+}
 
 void EnemyManagerCreater::attackCreater(int damage) {
     current = std::max(0, current - damage);
-    if (sliderSet)
-        sliderSet->SetValue(static_cast<float>(current) / static_cast<float>(bloodMax));
+    if (sliderSet) sliderSet->SetValue(static_cast<float>(current) / static_cast<float>(bloodMax));
     if (current > 0) return;
     if (sliderSet) {
         if (auto* follow = sliderSet->gameObject().GetComponent<BloodSlideFollow>())

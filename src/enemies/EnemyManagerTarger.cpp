@@ -8,12 +8,15 @@
 
 namespace game {
 
-void EnemyManagerTarger::Start() { InvokeRepeating("Spawn", spawnTime, RepeatTime); }
+void EnemyManagerTarger::Start() {
+    InvokeRepeating("Spawn", spawnTime, RepeatTime);
+}
 
 void EnemyManagerTarger::Spawn() {
     // The cap is checked once per call, so one call may pass it by up to
     // spawnNumber - 1. The level need not have started.
-    if (CommonData::isGameEnd || CommonData::CurrentEnemyNumber >= CommonData::MaxEnemyNumber) return;
+    if (CommonData::isGameEnd || CommonData::CurrentEnemyNumber >= CommonData::MaxEnemyNumber)
+        return;
     if (spawnPoints.empty() || enemy.empty()) return;
     for (int i = 0; static_cast<float>(i) < spawnNumber; ++i) {
         const int spawnPointIndex = engine::Random::Range(0, static_cast<int>(spawnPoints.size()));
@@ -21,7 +24,8 @@ void EnemyManagerTarger::Spawn() {
         engine::Transform* point = spawnPoints[static_cast<size_t>(spawnPointIndex)].get();
         engine::GameObject* kind = enemy[static_cast<size_t>(enemyIndex)].get();
         if (!point || !kind) continue;
-        engine::GameObject* zombie = engine::Instantiate(*kind, point->position(), point->rotation());
+        engine::GameObject* zombie =
+            engine::Instantiate(*kind, point->position(), point->rotation());
         if (!zombie) continue;
         if (auto* move = zombie->GetComponent<ZombieMove>()) {
             move->target = true;

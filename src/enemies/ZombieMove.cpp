@@ -15,7 +15,9 @@ void ZombieMove::OnEnable() {}
 
 void ZombieMove::OnDisable() {}
 
-void ZombieMove::StartMove() { SetTargetMove(); }
+void ZombieMove::StartMove() {
+    SetTargetMove();
+}
 
 void ZombieMove::SetTargetMove() {
     Vector3 destination{0, 0, 0};
@@ -44,7 +46,9 @@ void ZombieMove::PauseMove(Vector3 ForceVec) {
     moveByForce = true;
 }
 
-void ZombieMove::ContinueMove() { moveByForce = false; }
+void ZombieMove::ContinueMove() {
+    moveByForce = false;
+}
 
 void ZombieMove::StopMove() {}
 
