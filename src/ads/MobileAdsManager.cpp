@@ -128,7 +128,9 @@ void MobileAdsManager::InitVanduAds() {
     if (IsCanRequestAds() && !netB::IsInitialized()) netB::Initialize(gameId, testMode, this);
 }
 
-netA::Request MobileAdsManager::CreateAdRequest() { return netA::Request{}; }
+netA::Request MobileAdsManager::CreateAdRequest() {
+    return netA::Request{};
+}
 
 // ----- per-frame hand-off -----
 
@@ -186,7 +188,9 @@ void MobileAdsManager::ReloadVanduAds(const std::string& placementId) {
     }
 }
 
-bool MobileAdsManager::IsVideoReady() const { return IsCanRequestAds() && IsVanduAdsReady; }
+bool MobileAdsManager::IsVideoReady() const {
+    return IsCanRequestAds() && IsVanduAdsReady;
+}
 
 bool MobileAdsManager::IsRewardedVideoReady() const {
     return IsCanRequestAds() && IsVanduRewardAdsReady;
@@ -197,9 +201,13 @@ bool MobileAdsManager::IsCanShowReward() const {
            (IsCanRequestAds() && IsVanduRewardAdsReady);
 }
 
-void MobileAdsManager::ShowVanduRewardedAd() { netB::Show(RewardedVideoPlacement, this); }
+void MobileAdsManager::ShowVanduRewardedAd() {
+    netB::Show(RewardedVideoPlacement, this);
+}
 
-void MobileAdsManager::ShowVanduNonRewardedAd() { netB::Show(VideoPlacement, this); }
+void MobileAdsManager::ShowVanduNonRewardedAd() {
+    netB::Show(VideoPlacement, this);
+}
 
 void MobileAdsManager::OnShowFailed(const std::string& placementId, netB::ShowError error,
                                     const std::string& message) {
@@ -231,8 +239,8 @@ void MobileAdsManager::RequestBannerTop() {
     if (!IsCanRequestAds() || !AdsInitComplete) return;
     Log::Info("RequestBannerTop");
     if (bannerViewTop) bannerViewTop->Destroy();
-    bannerViewTop = netA::Banner::Create(BannerId, netA::BannerSize::Smart,
-                                         netA::BannerPosition::Top);
+    bannerViewTop =
+        netA::Banner::Create(BannerId, netA::BannerSize::Smart, netA::BannerPosition::Top);
     bannerViewTop->Loaded.Subscribe(OnMain(&MobileAdsManager::HandleAdTopLoaded));
     bannerViewTop->Load(CreateAdRequest());
 }
@@ -241,8 +249,8 @@ void MobileAdsManager::RequestBannerDown() {
     if (!IsCanRequestAds() || !AdsInitComplete) return;
     Log::Info("RequestBannerDown");
     if (bannerViewDown) bannerViewDown->Destroy();
-    bannerViewDown = netA::Banner::Create(BannerId, netA::BannerSize::Standard,
-                                          netA::BannerPosition::Bottom);
+    bannerViewDown =
+        netA::Banner::Create(BannerId, netA::BannerSize::Standard, netA::BannerPosition::Bottom);
     bannerViewDown->Loaded.Subscribe(OnMain(&MobileAdsManager::HandleAdDownLoaded));
     bannerViewDown->Load(CreateAdRequest());
 }
@@ -322,8 +330,7 @@ void MobileAdsManager::RequestInterstitial() {
     interstitial = netA::Interstitial::Create(InterstitalId);
     interstitial->Loaded.Subscribe(OnMain(&MobileAdsManager::HandleInterstitialLoaded));
     interstitial->Closed.Subscribe(OnMain(&MobileAdsManager::HandleInterstitialClosed));
-    interstitial->FailedToLoad.Subscribe(
-        OnMain(&MobileAdsManager::HandleInterstitialFailedToLoad));
+    interstitial->FailedToLoad.Subscribe(OnMain(&MobileAdsManager::HandleInterstitialFailedToLoad));
     interstitial->Load(CreateAdRequest());
 }
 

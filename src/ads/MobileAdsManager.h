@@ -174,8 +174,7 @@ class MobileAdsManager : public engine::Behaviour,
                       const std::string& message) override;
     void OnShowStarted(const std::string& placementId) override;
     void OnShowClicked(const std::string& placementId) override;
-    void OnShowEnded(const std::string& placementId,
-                     engine::ads::netB::ShowResult result) override;
+    void OnShowEnded(const std::string& placementId, engine::ads::netB::ShowResult result) override;
 
     // Steps, public so that the registry (and tests) can reach them.
     void HandleInitCompleteAction(const engine::ads::netA::InitStatus& status);

@@ -13,7 +13,9 @@ float CenterEnter::ScaleAt(float distance) {
     return std::max(kMaxScale - kScalePerUnit * distance, 1.0f);
 }
 
-void CenterEnter::Start() { setVec = engine::Vector3(kMaxScale, kMaxScale, 0); }
+void CenterEnter::Start() {
+    setVec = engine::Vector3(kMaxScale, kMaxScale, 0);
+}
 
 void CenterEnter::OnTriggerStay(engine::Collider& other) {
     // Only the horizontal distance counts: the row scrolls sideways.

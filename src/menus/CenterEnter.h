@@ -16,7 +16,7 @@ namespace game {
 
 class CenterEnter : public engine::Behaviour {
   public:
-    engine::Vector3 setVec{0, 0, 0};  // the scale last computed
+    engine::Vector3 setVec{0, 0, 0};        // the scale last computed
     engine::Ref<engine::Transform> Before;  // set in the scene, not read
 
     static constexpr float kMaxScale = 1.15f;

@@ -92,8 +92,7 @@ class GameMenu : public engine::Behaviour, public engine::ads::netB::ShowListene
                       const std::string& message) override;
     void OnShowStarted(const std::string& placementId) override;
     void OnShowClicked(const std::string& placementId) override;
-    void OnShowEnded(const std::string& placementId,
-                     engine::ads::netB::ShowResult result) override;
+    void OnShowEnded(const std::string& placementId, engine::ads::netB::ShowResult result) override;
 
     void Start() override;
     void OnDestroy() override;

@@ -16,15 +16,24 @@ std::array<int, 3> LoadingScene::PicturesFor(int currentLevel) {
     // Levels 1 to 8 show their own picture between their neighbours on a
     // ring of eight; anything else (the tutorial too) the first three.
     switch (currentLevel) {
-        case 1: return {8, 1, 2};
-        case 2: return {1, 2, 3};
-        case 3: return {2, 3, 4};
-        case 4: return {3, 4, 5};
-        case 5: return {4, 5, 6};
-        case 6: return {5, 6, 7};
-        case 7: return {6, 7, 8};
-        case 8: return {7, 8, 1};
-        default: return {1, 2, 3};
+        case 1:
+            return {8, 1, 2};
+        case 2:
+            return {1, 2, 3};
+        case 3:
+            return {2, 3, 4};
+        case 4:
+            return {3, 4, 5};
+        case 5:
+            return {4, 5, 6};
+        case 6:
+            return {5, 6, 7};
+        case 7:
+            return {6, 7, 8};
+        case 8:
+            return {7, 8, 1};
+        default:
+            return {1, 2, 3};
     }
 }
 

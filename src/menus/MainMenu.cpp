@@ -86,8 +86,8 @@ void MainMenu::SetCurrentLevelCenter() {
         CommonData::FirstEnterGame = false;
         n = UnlockLevel;
     }
-    vecSet = engine::Vector3(static_cast<float>(std::max(n - 1, 0) * -kButtonSpacing), -28.0f,
-                             0.0f);
+    vecSet =
+        engine::Vector3(static_cast<float>(std::max(n - 1, 0) * -kButtonSpacing), -28.0f, 0.0f);
     if (Panel_Buttons) {
         Panel_Buttons->transform().SetLocalPosition(vecSet);
         Panel_Buttons->SetClipOffset(engine::Vector2(-vecSet.x, -vecSet.y));
@@ -200,7 +200,9 @@ void MainMenu::MoreGameLink(const std::string& linkNumber) {
     engine::Services::OpenURL(CommonData::moreGameUrl[static_cast<std::size_t>(*k)]);
 }
 
-void MainMenu::ClickGoogleButton() { ClickButtonSound(); }
+void MainMenu::ClickGoogleButton() {
+    ClickButtonSound();
+}
 
 void MainMenu::ClickButtonSound() {
     if (GameDataManager::GetSound() == 0 && AudioSound) AudioSound->Play();

@@ -179,8 +179,8 @@ TEST_F(MobileAdsManagerTest, TheBlackoutFollowsTheLocalDate) {
         int day;
         bool ads;
     };
-    for (Case c : {Case{11, true}, Case{12, false}, Case{14, false}, Case{16, false},
-                   Case{17, true}}) {
+    for (Case c :
+         {Case{11, true}, Case{12, false}, Case{14, false}, Case{16, false}, Case{17, true}}) {
         SCOPED_TRACE(c.day);
         Services::SetDateOverride(CalendarDate{2022, 4, c.day});
         EXPECT_EQ(MobileAdsManager::IsCanRequestAds(), c.ads);

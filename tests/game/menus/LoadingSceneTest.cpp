@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/LoadingScene.h"
 #include "game/menus/MenuTestSupport.h"
+#include "menus/LoadingScene.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UITexture.h"

@@ -105,8 +105,8 @@ TEST_F(MainMenuTest, UnlockedLevelsLoseTheirLocksAndShowTheirStoredStars) {
     MakeMenu();
     Frames(1);
     EXPECT_EQ(LocksShown(), 5);
-    const std::vector<bool> expected = {true, true, false, true, true, true, false, false, false,
-                                        false, false, false};
+    const std::vector<bool> expected = {true,  true,  false, true,  true,  true,
+                                        false, false, false, false, false, false};
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(stars[i]->activeSelf(), expected[i]) << "star " << i;
 }
@@ -141,12 +141,11 @@ TEST_F(MainMenuTest, TheRatePromptComesOncePerStageAndNeverAfterRating) {
         int storedAfter;
     };
     const Case cases[] = {
-        {2, true, 0, false, true, 2},   // back from the first win of level 1
-        {2, false, 0, false, false, 0}, // back from replaying or leaving level 2
-        {2, true, 2, false, false, 2},  // stage already asked
-        {3, true, 0, false, false, 0},  // no stage at level 3
-        {8, true, 4, false, true, 8},
-        {6, true, 0, true, false, 0},   // the player has rated
+        {2, true, 0, false, true, 2},    // back from the first win of level 1
+        {2, false, 0, false, false, 0},  // back from replaying or leaving level 2
+        {2, true, 2, false, false, 2},   // stage already asked
+        {3, true, 0, false, false, 0},   // no stage at level 3
+        {8, true, 4, false, true, 8},   {6, true, 0, true, false, 0},  // the player has rated
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -275,8 +274,8 @@ TEST_F(MainMenuTest, TheMagnifierScalesByHorizontalDistance) {
         float distance;
         float scale;
     };
-    for (Case c : {Case{0, 1.15f}, Case{0.5f, 1.06f}, Case{0.8f, 1.006f}, Case{0.84f, 1.0f},
-                   Case{3, 1.0f}})
+    for (Case c :
+         {Case{0, 1.15f}, Case{0.5f, 1.06f}, Case{0.8f, 1.006f}, Case{0.84f, 1.0f}, Case{3, 1.0f}})
         EXPECT_NEAR(CenterEnter::ScaleAt(c.distance), c.scale, 1e-5) << c.distance;
 }
 

@@ -34,8 +34,8 @@ inline engine::EngineConfig FixtureConfig() {
 }
 
 struct MenuTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("holdout-g9-menus-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("holdout-g9-menus-" + std::to_string(::getpid()));
     engine::Engine engine{FixtureConfig()};
     std::vector<nlohmann::ordered_json> trace;
     std::vector<std::string> warnings;
@@ -45,6 +45,8 @@ struct MenuTest : ::testing::Test {
 
     void SetUp() override {
         game::CommonData::ResetForTests();
+        trace.clear();
+        warnings.clear();
         std::filesystem::remove_all(dir);
         std::vector<std::string> storeWarnings;
         engine.SetSettings(engine::SettingsStore::Open(dir, storeWarnings));
