@@ -22,8 +22,7 @@ void StaticEvent::Unsubscribe(const void* owner) {
     // the blanks are swept when the outermost raise ends.
     for (auto& e : entries_)
         if (e.owner == owner) e.fn = nullptr;
-    if (raising_ == 0)
-        std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
+    if (raising_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
 }
 
 void StaticEvent::Raise() {
@@ -38,7 +37,9 @@ void StaticEvent::Raise() {
     if (--raising_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
 }
 
-bool StaticEvent::empty() const { return count() == 0; }
+bool StaticEvent::empty() const {
+    return count() == 0;
+}
 
 int StaticEvent::count() const {
     return static_cast<int>(
@@ -79,7 +80,9 @@ void GameController::GameStart() {
     if (!GameState.empty()) GameState.Raise();
 }
 
-void GameController::SetGameCoins(int number) { (void)number; }
+void GameController::SetGameCoins(int number) {
+    (void)number;
+}
 
 void GameController::GameWin() {
     // Phase 1: nothing moves, fires or spawns from here on.
@@ -96,9 +99,13 @@ void GameController::GameLose() {
     engine::Trace::Get().Emit("lose");
 }
 
-void GameController::LevelManagerThree() { GameWin(); }
+void GameController::LevelManagerThree() {
+    GameWin();
+}
 
-void GameController::LevelManagerFive() { GameWin(); }
+void GameController::LevelManagerFive() {
+    GameWin();
+}
 
 void GameController::LevelManagerSix(bool win) {
     if (win)

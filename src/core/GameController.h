@@ -29,7 +29,7 @@ class BloodPool;
 // callback removed during a raise is not called, one added during a raise
 // waits for the next raise.
 class StaticEvent {
-public:
+  public:
     using Handler = std::function<void()>;
 
     void Subscribe(const void* owner, Handler fn);
@@ -40,7 +40,7 @@ public:
     // Drops every callback (tests, between engines).
     void Clear();
 
-private:
+  private:
     struct Entry {
         const void* owner = nullptr;
         Handler fn;
@@ -50,7 +50,7 @@ private:
 };
 
 class GameController : public engine::Behaviour {
-public:
+  public:
     // A notification without arguments or result.
     using EventHandler = StaticEvent::Handler;
 
@@ -112,7 +112,7 @@ public:
     // Zombies killed in this level so far.
     int sceneEnemyNumber() const { return SceneEnemyNumber; }
 
-private:
+  private:
     engine::Ref<GameMenu> menuSet;
     int SceneEnemyNumber = 0;
     engine::Vector3 setVec{0.0f};

@@ -43,7 +43,8 @@ void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     engine::GameObject& hit = *collision.gameObject;
     if (hit.CompareTag("Creater")) {
-        if (auto* nest = hit.GetComponent<EnemyManagerCreater>()) nest->attackCreater(CurrentDamage);
+        if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
+            nest->attackCreater(CurrentDamage);
     }
     // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks,
     // RobberMove) and "Truck" (TruckHealthFollow) join as those components

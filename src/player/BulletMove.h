@@ -12,7 +12,7 @@
 namespace game {
 
 class BulletMove : public engine::Behaviour {
-public:
+  public:
     // Units per second; set by the gun at every shot.
     float Speed = 40;
     // Range left, units; set by the gun at every shot.
@@ -36,7 +36,7 @@ public:
 
     bool spent() const { return des; }
 
-private:
+  private:
     // Back to the level's pool, once per flight.
     void ReturnToPool();
 

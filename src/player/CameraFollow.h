@@ -11,7 +11,7 @@
 namespace game {
 
 class CameraFollow : public engine::Behaviour {
-public:
+  public:
     // The followed object; when unset, the object tagged "Player".
     engine::Ref<engine::Transform> target;
     // Easing rate per second.
@@ -36,7 +36,7 @@ public:
     engine::Transform* follower() const { return parent.get(); }
     const engine::Vector3& followOffset() const { return offset; }
 
-private:
+  private:
     void PlayClip(const char* name);
 
     engine::Vector3 offset{0.0f};

@@ -8,7 +8,7 @@
 namespace game {
 
 class CameraFollowMove : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     // Easing rate per second.
     float smoothing = 5;
@@ -16,7 +16,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Vector3 offset{0.0f};
 };
 

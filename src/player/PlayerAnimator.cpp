@@ -51,12 +51,23 @@ void PlayerAnimator::FireAni(bool shootAllow) {
 void PlayerAnimator::FireAniSet(int number, bool shoot) {
     Shoot = shoot;
     switch (CommonData::CurrentWeapon) {
-        case 0: HanGunShoot(number); break;
-        case 1: ShotGun(number); break;
-        case 2: FireGun(number); break;
-        case 3: Auto_SingShot(number); break;
-        case 4: MiniGun(number); break;
-        default: break;  // the vehicle weapon has no pose of its own
+        case 0:
+            HanGunShoot(number);
+            break;
+        case 1:
+            ShotGun(number);
+            break;
+        case 2:
+            FireGun(number);
+            break;
+        case 3:
+            Auto_SingShot(number);
+            break;
+        case 4:
+            MiniGun(number);
+            break;
+        default:
+            break;  // the vehicle weapon has no pose of its own
     }
 }
 
@@ -75,13 +86,21 @@ void PlayerAnimator::WeaponPose(int weaponType, int ShootType, bool fullAuto) {
     }
 }
 
-void PlayerAnimator::HanGunShoot(int ShootType) { WeaponPose(1, ShootType, false); }
+void PlayerAnimator::HanGunShoot(int ShootType) {
+    WeaponPose(1, ShootType, false);
+}
 
-void PlayerAnimator::ShotGun(int ShootType) { WeaponPose(4, ShootType, false); }
+void PlayerAnimator::ShotGun(int ShootType) {
+    WeaponPose(4, ShootType, false);
+}
 
-void PlayerAnimator::FireGun(int ShootType) { WeaponPose(4, ShootType, false); }
+void PlayerAnimator::FireGun(int ShootType) {
+    WeaponPose(4, ShootType, false);
+}
 
-void PlayerAnimator::Auto_SingShot(int ShootType) { WeaponPose(7, ShootType, true); }
+void PlayerAnimator::Auto_SingShot(int ShootType) {
+    WeaponPose(7, ShootType, true);
+}
 
 void PlayerAnimator::MiniGun(int ShootType) {
     // The minigun has no reload pose.

@@ -13,7 +13,7 @@
 namespace game {
 
 class PlayerAnimator : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Animator> playerAnimator;
 
     void Start() override;
@@ -39,7 +39,7 @@ public:
     bool walkFlag() const { return Walk; }
     bool slowWalkFlag() const { return SlowWalk; }
 
-private:
+  private:
     // Writes "WeaponType_int" and the fire/reload pair shared by the guns
     // with a reload pose.
     void WeaponPose(int weaponType, int ShootType, bool fullAuto);

@@ -132,7 +132,8 @@ void PlayerFire::ShootFlame() {
     // One target per flame shot, damaged by the tag of what was hit.
     engine::GameObject& hit = *shootHit.gameObject;
     if (hit.CompareTag("Creater")) {
-        if (auto* nest = hit.GetComponent<EnemyManagerCreater>()) nest->attackCreater(CurrentDamage);
+        if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
+            nest->attackCreater(CurrentDamage);
     }
     // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks) and
     // "Truck" (TruckHealthFollow) join as those components land.

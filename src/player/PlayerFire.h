@@ -25,7 +25,7 @@ class PlayerAnimator;
 class WeaponControl;
 
 class PlayerFire : public engine::Behaviour {
-public:
+  public:
     // One physics step: the pacing counts in steps, not in frame time.
     static constexpr float kStep = 0.02f;
     // The flame gun's reach and the layers it hits (8 to 11).
@@ -83,7 +83,7 @@ public:
     // What the last flame shot hit (collider nullptr when it hit nothing).
     const engine::RaycastHit& lastFlameHit() const { return shootHit; }
 
-private:
+  private:
     struct Ray {
         engine::Vector3 origin{0.0f};
         engine::Vector3 direction{0, 0, 1};

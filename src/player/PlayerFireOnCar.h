@@ -14,7 +14,7 @@ class PlayerAnimator;
 class PlayerFire;
 
 class PlayerFireOnCar : public engine::Behaviour {
-public:
+  public:
     engine::Vector3 facingDirection{0.0f};
     // Not used.
     engine::Vector3 movementDirection{0.0f};
@@ -31,7 +31,7 @@ public:
     static float AngleAroundAxis(const engine::Vector3& dirA, const engine::Vector3& dirB,
                                  const engine::Vector3& axis);
 
-private:
+  private:
     engine::Quaternion screenMovementSpace{1, 0, 0, 0};
     engine::Vector3 screenMovementForward{0, 0, 1};
     engine::Vector3 screenMovementRight{1, 0, 0};

@@ -14,8 +14,7 @@ void PlayerFireOnCarFour::Start() {
                                        screenMovementForward, screenMovementRight);
 }
 
-float PlayerFireOnCarFour::AngleAroundAxis(const engine::Vector3& dirA,
-                                           const engine::Vector3& dirB,
+float PlayerFireOnCarFour::AngleAroundAxis(const engine::Vector3& dirA, const engine::Vector3& dirB,
                                            const engine::Vector3& axis) {
     return PlayerMoveControl::AngleAroundAxis(dirA, dirB, axis);
 }

@@ -15,7 +15,7 @@ class PlayerAnimator;
 class PlayerFire;
 
 class PlayerFireOnCarFour : public engine::Behaviour {
-public:
+  public:
     engine::Vector3 facingDirection{0.0f};
     engine::Vector3 movementDirection{0.0f};
     float walkingSpeed = 6;
@@ -35,7 +35,7 @@ public:
     static float AngleAroundAxis(const engine::Vector3& dirA, const engine::Vector3& dirB,
                                  const engine::Vector3& axis);
 
-private:
+  private:
     // Not used.
     engine::Ref<PlayerAnimator> playerAniSet;
     engine::Quaternion screenMovementSpace{1, 0, 0, 0};

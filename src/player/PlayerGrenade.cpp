@@ -6,7 +6,9 @@
 
 namespace game {
 
-void PlayerGrenade::Start() { Invoke("StartBoom", kFuse); }
+void PlayerGrenade::Start() {
+    Invoke("StartBoom", kFuse);
+}
 
 void PlayerGrenade::StartBoom() {
     const engine::Vector3 centre = transform().position();

@@ -14,7 +14,7 @@
 namespace game {
 
 class PlayerGrenade : public engine::Behaviour {
-public:
+  public:
     // Explosion radius.
     float Size = 0;
     // Explosion effect.
@@ -30,7 +30,7 @@ public:
     // Pushes `body` away from a point 1 unit above the grenade.
     void ApplyForce(engine::Rigidbody& body);
 
-private:
+  private:
     std::vector<engine::Collider*> raycastHitList;
     int raycastHitListCount = 0;
     engine::Vector3 set{0.0f};

@@ -15,7 +15,9 @@
 namespace game {
 
 namespace {
-bool SoundOn() { return GameDataManager::GetSound() == 0; }
+bool SoundOn() {
+    return GameDataManager::GetSound() == 0;
+}
 }  // namespace
 
 void PlayerHealth::Awake() {
@@ -87,7 +89,9 @@ void PlayerHealth::Death() {
     if (GameController::Instance) GameController::Instance->GameLose();
 }
 
-void PlayerHealth::ResetDamageState() { isDamaged = false; }
+void PlayerHealth::ResetDamageState() {
+    isDamaged = false;
+}
 
 void PlayerHealth::Revival() {
     currentHealth = startingHealth;

@@ -21,7 +21,7 @@ class PlayerFire;
 class PlayerMoveControl;
 
 class PlayerHealth : public engine::Behaviour {
-public:
+  public:
     // Full health: shown as the maximum and restored by a revival.
     int startingHealth = 100;
     // Health left; 0 means dead.
@@ -54,7 +54,7 @@ public:
     bool dead() const { return isDead; }
     bool flashing() const { return isDamaged; }
 
-private:
+  private:
     void Death();
 
     bool isDead = false;

@@ -17,7 +17,7 @@ class PlayerFire;
 class PlayerAnimator;
 
 class PlayerMoveControl : public engine::Behaviour {
-public:
+  public:
     // Not read.
     float speed = 6;
     // World-space aim and walking directions, recomputed every step.
@@ -66,7 +66,7 @@ public:
     static void TurnToward(engine::Rigidbody& body, const engine::Vector3& forward,
                            const engine::Vector3& d, float offset, float smoothing);
 
-private:
+  private:
     engine::Vector3 movement{0.0f};
     engine::Ref<engine::Rigidbody> playerRigidbody;
     engine::Ref<PlayerAnimator> playerAniSet;

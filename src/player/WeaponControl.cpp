@@ -18,7 +18,9 @@ engine::SpawnPool* LevelPool() {
     return gc ? gc->prefabPool.get() : nullptr;
 }
 
-bool IsZero(const Quaternion& q) { return q.w == 0 && q.x == 0 && q.y == 0 && q.z == 0; }
+bool IsZero(const Quaternion& q) {
+    return q.w == 0 && q.x == 0 && q.y == 0 && q.z == 0;
+}
 }  // namespace
 
 void WeaponControl::Shoot() {

@@ -10,7 +10,7 @@
 namespace game {
 
 class WeaponControl : public engine::Behaviour {
-public:
+  public:
     // Not read.
     float range = 20;
     // Seconds between shots.
@@ -48,7 +48,7 @@ public:
     // The rotation of the last bullet fired; all zeros before the first.
     const engine::Quaternion& lastBulletRotation() const { return missilerotate; }
 
-private:
+  private:
     engine::Quaternion missilerotate{0, 0, 0, 0};
     engine::Vector3 vecSet{0.0f};
 };

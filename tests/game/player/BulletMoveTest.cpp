@@ -1,11 +1,11 @@
 #include "player/BulletMove.h"
 
+#include "enemies/EnemyManagerCreater.h"
+#include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "enemies/EnemyManagerCreater.h"
 #include "player/PlayerGrenade.h"
-#include "game/player/PlayerFixture.h"
 
 namespace playertest {
 namespace {

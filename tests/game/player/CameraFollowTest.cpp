@@ -1,7 +1,7 @@
 #include "player/CameraFollow.h"
 
-#include "player/CameraFollowMove.h"
 #include "game/player/PlayerFixture.h"
+#include "player/CameraFollowMove.h"
 
 namespace playertest {
 namespace {
@@ -21,7 +21,7 @@ struct CameraFollowTest : PlayerFixture {
         camera = engine.CreateGameObject("Camera", &rig->transform());
         camera->transform().SetLocalPosition({0, 2, 0});
         follow = camera->AddComponent<CameraFollow>();  // target left unset: found by tag
-        Step();  // Start
+        Step();                                         // Start
     }
 };
 

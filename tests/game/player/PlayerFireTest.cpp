@@ -1,9 +1,9 @@
 #include "player/PlayerFire.h"
 
 #include "enemies/EnemyManagerCreater.h"
+#include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "game/player/PlayerFixture.h"
 
 namespace playertest {
 namespace {
@@ -162,7 +162,8 @@ TEST_F(PlayerFireTest, AThrowTakesOneAndAHalfSecondsAndIgnoresPressesMeanwhile) 
     auto thrown = [grenade] {
         std::vector<GameObject*> found;
         GameObject::FindGameObjectsWithTag("Grenade", found);
-        return std::count_if(found.begin(), found.end(), [&](GameObject* o) { return o != grenade; });
+        return std::count_if(found.begin(), found.end(),
+                             [&](GameObject* o) { return o != grenade; });
     };
     EXPECT_EQ(thrown(), 1);
     Step(80);
@@ -178,8 +179,8 @@ struct FlameCase {
 
 TEST_F(PlayerFireTest, TheFlameRayReachesTenUnitsOnLayersEightToEleven) {
     GameObject* flame = engine.CreateGameObject("Flame");
-    const FlameCase cases[] = {{9.5f, 8, true}, {6, 11, true}, {10.6f, 9, false},
-                               {5, 0, false},   {5, 12, false}};
+    const FlameCase cases[] = {
+        {9.5f, 8, true}, {6, 11, true}, {10.6f, 9, false}, {5, 0, false}, {5, 12, false}};
     std::vector<GameObject*> boxes;
     for (const auto& c : cases) {
         GameObject* box = engine.CreateGameObject("Box");

@@ -33,11 +33,16 @@ inline std::shared_ptr<AnimatorController> SoldierController() {
     auto c = std::make_shared<AnimatorController>();
     c->name = "Soldier";
     using T = AnimatorParameterType;
-    for (auto [name, type] : std::vector<std::pair<const char*, T>>{
-             {"MoveType", T::Int},       {"Static_b", T::Bool},     {"Speed_f", T::Float},
-             {"WeaponType_int", T::Int}, {"Shoot_b", T::Bool},      {"Reload_b", T::Bool},
-             {"FullAuto_b", T::Bool},    {"Death_b", T::Bool},      {"DeathType_int", T::Int},
-             {"Jump_b", T::Bool}})
+    for (auto [name, type] : std::vector<std::pair<const char*, T>>{{"MoveType", T::Int},
+                                                                    {"Static_b", T::Bool},
+                                                                    {"Speed_f", T::Float},
+                                                                    {"WeaponType_int", T::Int},
+                                                                    {"Shoot_b", T::Bool},
+                                                                    {"Reload_b", T::Bool},
+                                                                    {"FullAuto_b", T::Bool},
+                                                                    {"Death_b", T::Bool},
+                                                                    {"DeathType_int", T::Int},
+                                                                    {"Jump_b", T::Bool}})
         c->parameters.push_back({name, type, {}});
     c->states.push_back({});
     c->states.back().name = "Idle";
@@ -124,7 +129,8 @@ struct PlayerFixture : ::testing::Test {
             s.fire->playerAni = s.ani;
             s.fire->currentWeapon = startWeapon;
             for (int i = 0; i < 6; ++i) {
-                GameObject* g = engine.CreateGameObject("Gun" + std::to_string(i), &s.object->transform());
+                GameObject* g =
+                    engine.CreateGameObject("Gun" + std::to_string(i), &s.object->transform());
                 g->SetActive(false);
                 auto* w = g->AddComponent<WeaponControl>();
                 w->timer = figures[static_cast<size_t>(i)].interval;
@@ -135,11 +141,13 @@ struct PlayerFixture : ::testing::Test {
                 s.fire->weapons.emplace_back(w);
             }
             GameObject* hud = engine.CreateGameObject("Hud");
-            s.current = engine.CreateGameObject("Current", &hud->transform())->AddComponent<UILabel>();
+            s.current =
+                engine.CreateGameObject("Current", &hud->transform())->AddComponent<UILabel>();
             s.max = engine.CreateGameObject("Max", &hud->transform())->AddComponent<UILabel>();
             s.fire->CurrentBullet = s.current;
             s.fire->MaxBullet = s.max;
-            s.light = engine.CreateGameObject("GunLight", &s.object->transform())->AddComponent<Light>();
+            s.light =
+                engine.CreateGameObject("GunLight", &s.object->transform())->AddComponent<Light>();
             s.light->SetEnabled(false);
             s.fire->GunLight = s.light;
         }

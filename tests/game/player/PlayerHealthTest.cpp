@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "core/GameDataManager.h"
+#include "game/player/PlayerFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UIProgressBar.h"
 #include "player/PlayerMoveControl.h"
-#include "game/player/PlayerFixture.h"
 
 namespace playertest {
 namespace {
@@ -41,7 +41,8 @@ struct PlayerHealthTest : PlayerFixture {
         health->startingHealth = startingHealth;
         GameObject* hud = engine.CreateGameObject("HealthHud");
         bar = engine.CreateGameObject("Bar", &hud->transform())->AddComponent<UIProgressBar>();
-        currentText = engine.CreateGameObject("Current", &hud->transform())->AddComponent<UILabel>();
+        currentText =
+            engine.CreateGameObject("Current", &hud->transform())->AddComponent<UILabel>();
         maxText = engine.CreateGameObject("Max", &hud->transform())->AddComponent<UILabel>();
         overlay = engine.CreateGameObject("Overlay")->AddComponent<SpriteRenderer>();
         overlay->SetColor(Color::Clear());
@@ -117,7 +118,8 @@ TEST_F(PlayerHealthTest, TwoBitesWithinASecondMakeOneFlashButBothCount) {
 
 TEST_F(PlayerHealthTest, WithSoundOffDeathLeavesTheClipAlone) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("holdout-g6-health-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("holdout-g6-health-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::vector<std::string> warnings;
     engine.SetSettings(SettingsStore::Open(dir, warnings));

@@ -1,7 +1,7 @@
 #include "player/PlayerMoveControl.h"
 
-#include "platform/physics/CapsuleCollider.h"
 #include "game/player/PlayerFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace playertest {
 namespace {
@@ -36,11 +36,9 @@ TEST(AngleAroundAxis, IsSignedInThePhysicsSenseOfRotation) {
         float degrees;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {1, 0, 0}, 90},     // +z toward +x about +y is positive
-        {{0, 0, 1}, {-1, 0, 0}, -90},
-        {{0, 0, 1}, {0, 0, -1}, 180},
-        {{0, 0, 1}, {0, 0, 1}, 0},
-        {{0, 0, 1}, {1, 5, 1}, 45},     // the vertical part is dropped
+        {{0, 0, 1}, {1, 0, 0}, 90},  // +z toward +x about +y is positive
+        {{0, 0, 1}, {-1, 0, 0}, -90},  {{0, 0, 1}, {0, 0, -1}, 180},
+        {{0, 0, 1}, {0, 0, 1}, 0},     {{0, 0, 1}, {1, 5, 1}, 45},  // the vertical part is dropped
         {{0, 3, 2}, {-2, -1, 0}, -90},
     };
     for (const auto& c : cases)

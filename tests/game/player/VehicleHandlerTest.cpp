@@ -1,11 +1,11 @@
 #include "player/PlayerFireOnCar.h"
 
+#include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerFireOnCarFour.h"
 #include "player/PlayerMoveControl.h"
-#include "game/player/PlayerFixture.h"
 
 namespace playertest {
 namespace {
