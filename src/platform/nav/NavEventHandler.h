@@ -14,8 +14,7 @@ class NavEventHandler {
     // new orders take effect at the next steering step, so nothing recurses.
     virtual void OnNavEvent(NavEvent& event) = 0;
 
-  protected:
-    ~NavEventHandler() = default;
+    virtual ~NavEventHandler() = default;
 };
 
 }  // namespace engine

@@ -23,8 +23,7 @@ class NavMover {
     // Once, when the unit arrives with no further order or is stopped.
     virtual void Stop() = 0;
 
-  protected:
-    ~NavMover() = default;
+    virtual ~NavMover() = default;
 };
 
 }  // namespace engine

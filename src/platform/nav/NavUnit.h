@@ -83,6 +83,7 @@ class NavUnit : public Behaviour {
     std::size_t next_ = 0;
     std::vector<Vector3> path_;    // world waypoints to points_[next_]
     std::size_t pathIndex_ = 0;
+    float pathRemaining_ = 0.0f;         // path length after path_[pathIndex_]
     Vector3 velocity_{0.0f};
     NavUnitState state_ = NavUnitState::Idle;
     bool waiting_ = false;

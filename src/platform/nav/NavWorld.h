@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class Collider;
 class NavGrid;
 class NavUnit;
 
@@ -66,12 +67,20 @@ class NavWorld final : public Subsystem {
     void RemoveUnit(NavUnit& unit);
 
   private:
+    void FixCellSize(float cellSize);
+    void ProbeCells(const NavGrid& grid, const NavRect& rect);
+    void SeverEdges(const NavGrid& grid, const NavRect& rect);
+    const NavGrid* GridCovering(NavCell cell, const NavGrid* except) const;
+
     void PlanUnit(NavUnit& unit);
     void SteerUnit(NavUnit& unit, float dt);
+    void FollowPath(NavUnit& unit, float dt);
+    void Drive(NavUnit& unit, const Vector3& velocity, const Vector3& facing, float dt);
+    void WatchProgress(NavUnit& unit, float dt);
     Vector3 Separation(const NavUnit& unit, const Vector3& position) const;
     void RebuildHash();
     void Arrive(NavUnit& unit);
-    void Post(NavUnit& unit, int kind, const Vector3& point);
+    void Post(NavUnit& unit, NavEventKind kind, const Vector3& point);
 
     std::unique_ptr<NavLattice> lattice_;
     std::unique_ptr<PathPlanner> planner_;
@@ -85,16 +94,22 @@ class NavWorld final : public Subsystem {
     // Reused between plans.
     PathResult result_;
     std::vector<NavCell> smoothed_;
+    std::vector<std::uint8_t> cellScratch_;
+    std::vector<Collider*> overlaps_;
+    std::vector<Collider*> candidates_;
 
     // Spatial hash of unit positions for separation, rebuilt each step:
     // units sorted by bucket, bucketStart_ indexed by a hash of the bucket.
     struct HashEntry {
-        std::uint32_t bucket;
-        NavUnit* unit;
+        std::int32_t cx, cz;  // hash cell
+        const NavUnit* unit;
         Vector3 position;
+        float radius;
     };
+    std::uint32_t BucketOf(std::int32_t cx, std::int32_t cz) const;
     float hashCell_ = 2.0f;
-    std::vector<HashEntry> hash_;
+    std::vector<HashEntry> hashScratch_;
+    std::vector<HashEntry> hash_;  // sorted by bucket
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> bucketCount_;
 };

@@ -239,7 +239,8 @@ template <bool kTables>
 void PathPlanner::Expand(const HeapEntry& entry) {
     const std::int32_t x = entry.x;
     const std::int32_t z = entry.z;
-    const auto index = static_cast<std::uint32_t>(z * width_ + x);
+    const std::uint32_t index = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(width_) +
+                                static_cast<std::uint32_t>(x);
     const double g = entry.g;
     const auto dir = static_cast<std::uint8_t>(entry.key & 15u);
     if (dir == kStart) {  // every direction
@@ -403,7 +404,8 @@ void PathPlanner::JumpDiagonal(std::int32_t x, std::int32_t z, std::int32_t dx, 
 
 void PathPlanner::Push(std::int32_t x, std::int32_t z, double g, std::uint32_t parent,
                        std::uint8_t dir) {
-    const auto index = static_cast<std::uint32_t>(z * width_ + x);
+    const std::uint32_t index = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(width_) +
+                                static_cast<std::uint32_t>(x);
     StateWord& state = states_[index >> 6];
     if (state.generation != generation_) {
         state.generation = generation_;

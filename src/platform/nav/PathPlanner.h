@@ -25,7 +25,10 @@
 // Every per-query buffer is kept between queries and per-node state is
 // invalidated by a generation counter, so a warm planner does not allocate
 // (the caller's PathResult is reused the same way). One planner per thread;
-// the lattice must outlive it.
+// the lattice must outlive it. Paths may be up to a million cells long.
+//
+// Memory: about 12 bytes a store cell (g, parent, flags), plus 8 for the
+// jump tables in Tables mode.
 #include <cstdint>
 #include <span>
 #include <vector>
