@@ -5,6 +5,8 @@
 #include "core/CommonData.h"
 #include "core/GameDataManager.h"
 #include "enemies/BloodPool.h"
+#include "enemies/EnemyHealth.h"
+#include "menus/GameMenu.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -59,7 +61,7 @@ void StaticEvent::Clear() {
 void GameController::Awake() {
     Instance = this;
     CommonData::isGameStart = false;
-    // The in-level menu sits on the same object; its calls join when it lands.
+    menuSet = GetComponent<GameMenu>();
     if (engine::GameObject* p = engine::GameObject::FindWithTag("Player")) player = &p->transform();
     CommonData::current_level = current_level;
 }
@@ -73,6 +75,8 @@ void GameController::InitData() {
     CommonData::isGuide = false;
     CommonData::CurrentEnemyNumber = 0;
     CommonData::MaxEnemyNumber = MaxenemyNumber;
+    // The kill counter shows 0 of 80.
+    if (CommonData::current_level == 2 && menuSet) menuSet->setEnemyState(kLevelTwoGoal);
 }
 
 void GameController::GameStart() {
@@ -81,7 +85,7 @@ void GameController::GameStart() {
 }
 
 void GameController::SetGameCoins(int number) {
-    (void)number;
+    if (menuSet) menuSet->SetGameCoins(number);
 }
 
 void GameController::GameWin() {
@@ -89,14 +93,27 @@ void GameController::GameWin() {
     CommonData::isGameEnd = true;
     engine::Trace::Get().Emit("win");
 
-    // Phase 2 (every zombie takes 200) and phase 3 (the menu's win) join
-    // when EnemyHealth and GameMenu land.
+    // Phase 2: every zombie awake on the map dies the normal death (counted,
+    // with its sound and maybe a coin). The list is taken first because the
+    // deaths may put pooled zombies away while we walk it.
+    std::vector<engine::GameObject*> found;
+    engine::GameObject::FindGameObjectsWithTag("Enemy", found);
+    std::vector<engine::Ref<EnemyHealth>> zombies;
+    zombies.reserve(found.size());
+    for (engine::GameObject* o : found)
+        if (auto* h = o->GetComponent<EnemyHealth>()) zombies.emplace_back(h);
+    for (auto& z : zombies)
+        if (z) z->TakeDamage(200, engine::Vector3(0.0f));
+
+    // Phase 3: the menu's win presentation.
+    if (menuSet) menuSet->GameWin();
 }
 
 void GameController::GameLose() {
     CommonData::isGameEnd = true;
     engine::Time::SetTimeScale(0);
     engine::Trace::Get().Emit("lose");
+    if (menuSet) menuSet->GameLose();
 }
 
 void GameController::LevelManagerThree() {
@@ -121,6 +138,7 @@ void GameController::SetEnemyDeadNumber() {
     // Equality, not "at least": the zombies the win itself kills push the
     // count past the goal without winning again.
     if (SceneEnemyNumber == kLevelTwoGoal) GameWin();
+    if (menuSet) menuSet->SetEnemyNumberLabel(SceneEnemyNumber);
 }
 
 void GameController::ShowCoin(const engine::Vector3& position) {

@@ -1,6 +1,7 @@
 #include "player/BulletMove.h"
 
 #include "core/GameController.h"
+#include "enemies/EnemyHealth.h"
 #include "enemies/EnemyManagerCreater.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -42,13 +43,19 @@ void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
     // without damage.
     if (!collision.gameObject) return;
     engine::GameObject& hit = *collision.gameObject;
-    if (hit.CompareTag("Creater")) {
+    const engine::Vector3 p =
+        collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+    if (hit.CompareTag("Enemy")) {
+        if (auto* zombie = hit.GetComponent<EnemyHealth>()) {
+            zombie->TakeDamage(CurrentDamage, p);
+            if (addForce) zombie->addForce(transform().forward());
+        }
+    } else if (hit.CompareTag("Creater")) {
         if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
             nest->attackCreater(CurrentDamage);
     }
-    // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks,
-    // RobberMove) and "Truck" (TruckHealthFollow) join as those components
-    // land.
+    // "Target" (DestroyAim, WinDestroyBlocks, RobberMove) and "Truck"
+    // (TruckHealthFollow) join as those components land.
 }
 
 void BulletMove::Active() {

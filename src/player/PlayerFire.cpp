@@ -2,6 +2,7 @@
 
 #include "core/CommonData.h"
 #include "core/GameDataManager.h"
+#include "enemies/EnemyHealth.h"
 #include "enemies/EnemyManagerCreater.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -131,12 +132,15 @@ void PlayerFire::ShootFlame() {
     }
     // One target per flame shot, damaged by the tag of what was hit.
     engine::GameObject& hit = *shootHit.gameObject;
-    if (hit.CompareTag("Creater")) {
+    if (hit.CompareTag("Enemy")) {
+        if (auto* zombie = hit.GetComponent<EnemyHealth>())
+            zombie->TakeDamage(CurrentDamage, shootHit.point);
+    } else if (hit.CompareTag("Creater")) {
         if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
             nest->attackCreater(CurrentDamage);
     }
-    // "Enemy" (EnemyHealth), "Target" (DestroyAim, WinDestroyBlocks) and
-    // "Truck" (TruckHealthFollow) join as those components land.
+    // "Target" (DestroyAim, WinDestroyBlocks) and "Truck" (TruckHealthFollow)
+    // join as those components land.
 }
 
 void PlayerFire::ExchageClipsStart() {

@@ -1,5 +1,6 @@
 #include "player/PlayerGrenade.h"
 
+#include "enemies/EnemyHealth.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -23,13 +24,17 @@ void PlayerGrenade::StartBoom() {
     std::vector<engine::Ref<engine::Collider>> caught(raycastHitList.begin(), raycastHitList.end());
     for (auto& c : caught) {
         if (!c || !c->gameObject().CompareTag("Enemy")) continue;
-        // Steering off, the push and the kill join when the zombie's
-        // components (EnemyHealth and its navigation unit) land.
+        auto* zombie = c->gameObject().GetComponent<EnemyHealth>();
+        if (!zombie) continue;
+        // Switching the navigation unit off joins when the unit lands.
         if (engine::Rigidbody* body = c->attachedRigidbody()) {
             body->SetUseGravity(true);
             body->SetFreezeRotation(false);
             ApplyForce(*body);
         }
+        engine::Ref<EnemyHealth> alive(zombie);
+        zombie->TakeDamgeByGrenade();
+        if (alive) alive->IsDead = true;
     }
 
     // 4.

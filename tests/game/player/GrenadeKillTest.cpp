@@ -1,0 +1,67 @@
+#include "enemies/EnemyHealth.h"
+#include "game/player/PlayerFixture.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerGrenade.h"
+
+namespace playertest {
+namespace {
+
+// Zombies built from their health alone: enough for hits, blasts and deaths.
+struct ZombieFixture : PlayerFixture {
+    GameController* gc = nullptr;
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        gc = MakeController(2);
+    }
+    EnemyHealth* MakeZombie(const Vector3& at) {
+        GameObject* z = engine.CreateGameObject("Zombie");
+        z->SetTag("Enemy");
+        z->SetActive(false);
+        z->transform().SetPosition(at);
+        z->AddComponent<CapsuleCollider>();
+        auto* body = z->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetFreezeRotation(true);
+        auto* h = z->AddComponent<EnemyHealth>();
+        z->SetActive(true);
+        return h;
+    }
+};
+
+TEST_F(ZombieFixture, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLater) {
+    EnemyHealth* nearA = MakeZombie({1, 0, 0});
+    EnemyHealth* nearB = MakeZombie({0, 0, -2});
+    EnemyHealth* far = MakeZombie({8, 0, 0});
+    Step();
+    GameObject* g = engine.CreateGameObject("Grenade");
+    g->SetActive(false);
+    auto* grenade = g->AddComponent<PlayerGrenade>();
+    grenade->Size = 3;
+    g->SetActive(true);
+    Step(101);  // the 2 s fuse
+    EXPECT_TRUE(nearA->IsDead);
+    EXPECT_TRUE(nearB->IsDead);
+    EXPECT_FALSE(far->IsDead);
+    EXPECT_EQ(nearA->currentHealth, 0);
+    auto* body = nearA->GetComponent<Rigidbody>();
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_FALSE(body->freezeRotation());
+    EXPECT_EQ(gc->sceneEnemyNumber(), 0) << "the deaths follow a second later";
+    Step(52);
+    EXPECT_EQ(gc->sceneEnemyNumber(), 2);
+    EXPECT_EQ(far->currentHealth, far->startingHealth);
+}
+
+TEST_F(ZombieFixture, TheLevelTwoWinKillsEveryZombieWithoutWinningAgain) {
+    CommonData::current_level = 2;
+    for (int i = 0; i < 3; ++i) MakeZombie({2.0f * static_cast<float>(i), 0, 5});
+    Step();
+    for (int i = 0; i < 80; ++i) gc->SetEnemyDeadNumber();
+    Step(5);
+    EXPECT_EQ(Count("win"), 1);
+    EXPECT_EQ(gc->sceneEnemyNumber(), 83);
+}
+
+}  // namespace
+}  // namespace playertest
