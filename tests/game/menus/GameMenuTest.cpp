@@ -11,6 +11,7 @@
 #include "platform/input/TouchStick.h"
 #include "platform/services/ads/AdSimulator.h"
 #include "platform/ui/UILabel.h"
+#include "player/PlayerAnimator.h"
 #include "player/PlayerHealth.h"
 
 using namespace engine;
@@ -19,6 +20,7 @@ using game::GameController;
 using game::GameDataManager;
 using game::GameMenu;
 using game::MobileAdsManager;
+using game::PlayerAnimator;
 using game::PlayerHealth;
 
 namespace {
@@ -404,6 +406,60 @@ TEST_F(GameMenuTest, TheShareTextNamesTheHighestUnlockedLevel) {
     EXPECT_EQ(shares->shared[0].text,
               "I found a Cool Bubble Game,the link is market://details?id=com.example.holdout, I "
               "was on 6 Stage. Wish play with you.Come join me!");
+}
+
+void SoldierTurn(GameMenuTest& t, int level, const Vector3& facing) {
+    t.MakeLevel(level);
+    GameObject* model = t.Make("SoldierModel");
+    t.menu->playerAni = model->AddComponent<PlayerAnimator>();
+    t.menu->GameWin();
+    t.Seconds(0.2f);
+    const Vector3 forward = model->transform().rotation() * Vector3(0, 0, 1);
+    EXPECT_NEAR(forward.x, facing.x, 0.02f);
+    EXPECT_NEAR(forward.z, facing.z, 0.02f);
+}
+
+TEST_F(GameMenuTest, AtAWinTheSoldierTurnsNearlyAboutToTheCamera) {
+    SoldierTurn(*this, 3, {0, 0, -1});
+}
+TEST_F(GameMenuTest, AtALevelSevenWinTheSoldierTurnsAQuarter) {
+    SoldierTurn(*this, 7, {1, 0, 0});
+}
+
+TEST_F(GameMenuTest, TheWinShowsAnInterstitialAfterTwoSeconds) {
+    MobileAdsManager* ads = MakeAds("a.interstitial.length=5");
+    MakeLevel(1);
+    ASSERT_TRUE(ads->IsInterstitialReady());
+    menu->GameWin();
+    Seconds(1.9f);
+    EXPECT_TRUE(ads->IsInterstitialReady());
+    Seconds(0.2f);
+    EXPECT_FALSE(ads->IsInterstitialReady());                   // shown, used up
+    EXPECT_TRUE(MobileAdsManager::InterstitialClosed.empty());  // nobody waits for it
+}
+
+void VideoRevivalByLevel(GameMenuTest& t, int level, bool inTruck, int health, int after) {
+    t.MakeLevel(level);
+    CommonData::isInTruck = inTruck;
+    t.Lose();
+    t.health->currentHealth = health;
+    t.menu->ResumeAfterVideo();
+    EXPECT_EQ(t.health->currentHealth, after);
+    EXPECT_FALSE(t.lose->activeSelf());
+    EXPECT_FALSE(CommonData::isGameEnd);
+}
+
+TEST_F(GameMenuTest, AVideoRevivalInTheCarLeavesTheSoldierAlone) {
+    VideoRevivalByLevel(*this, 4, true, 0, 0);
+}
+TEST_F(GameMenuTest, AVideoRevivalOnFootRevivesTheSoldier) {
+    VideoRevivalByLevel(*this, 4, false, 0, 100);
+}
+TEST_F(GameMenuTest, AVideoRevivalInLevelSixLeavesAStandingSoldierAsHeIs) {
+    VideoRevivalByLevel(*this, 6, false, 40, 40);
+}
+TEST_F(GameMenuTest, AVideoRevivalInLevelSixRevivesADownedSoldier) {
+    VideoRevivalByLevel(*this, 6, false, 0, 100);
 }
 
 }  // namespace
