@@ -2,13 +2,15 @@
 #include "game/player/PlayerFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "player/BulletMove.h"
 #include "player/PlayerGrenade.h"
 
 namespace playertest {
 namespace {
 
 // Zombies built from their health alone: enough for hits, blasts and deaths.
-struct ZombieFixture : PlayerFixture {
+struct ZombieKillTest : PlayerFixture {
     GameController* gc = nullptr;
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -29,7 +31,7 @@ struct ZombieFixture : PlayerFixture {
     }
 };
 
-TEST_F(ZombieFixture, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLater) {
+TEST_F(ZombieKillTest, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLater) {
     EnemyHealth* nearA = MakeZombie({1, 0, 0});
     EnemyHealth* nearB = MakeZombie({0, 0, -2});
     EnemyHealth* far = MakeZombie({8, 0, 0});
@@ -53,7 +55,24 @@ TEST_F(ZombieFixture, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLater
     EXPECT_EQ(far->currentHealth, far->startingHealth);
 }
 
-TEST_F(ZombieFixture, TheLevelTwoWinKillsEveryZombieWithoutWinningAgain) {
+TEST_F(ZombieKillTest, ABulletDamagesTheZombieItHits) {
+    EnemyHealth* zombie = MakeZombie({0, 1, 3});
+    Step();
+    GameObject* bullet = engine.CreateGameObject("Bullet");
+    bullet->SetActive(false);
+    bullet->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    auto* body = bullet->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
+    bullet->AddComponent<BulletMove>();
+    GameObject* copy = pool->Spawn(*bullet, {0, 1, 0}, math::Identity());
+    copy->GetComponent<BulletMove>()->CurrentDamage = 30;
+    Step(6);
+    EXPECT_EQ(zombie->currentHealth, zombie->startingHealth - 30);
+    EXPECT_FALSE(pool->IsSpawned(*copy));
+}
+
+TEST_F(ZombieKillTest, TheLevelTwoWinKillsEveryZombieWithoutWinningAgain) {
     CommonData::current_level = 2;
     for (int i = 0; i < 3; ++i) MakeZombie({2.0f * static_cast<float>(i), 0, 5});
     Step();
