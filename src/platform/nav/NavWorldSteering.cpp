@@ -222,7 +222,10 @@ Vector3 NavWorld::Separation(const NavUnit& u, const Vector3& pos) const {
                     away = Vector3(&u < e.unit ? -1.0f : 1.0f, 0.0f, 0.0f);
                     dist = 1.0f;
                 }
-                push += away / dist * (1.0f - std::sqrt(d2) / reach);
+                // Three times the overlap: strong enough that a unit pressing
+                // towards a point its neighbour stands on stops short of half
+                // overlapping it.
+                push += away / dist * (3.0f * (1.0f - std::sqrt(d2) / reach));
             }
         }
     }

@@ -207,6 +207,8 @@ bool PathPlanner::Prepare() {
     rowWords_ = layout.rowWords;
     colWords_ = layout.colWords;
     heap_.clear();
+    level_.clear();
+    levelF_ = ~std::uint64_t{0};
     return mode_ == JumpMode::Tables;
 }
 
@@ -217,8 +219,15 @@ bool PathPlanner::Search(std::uint32_t start, std::uint32_t goal, double& length
     goalZ_ = static_cast<std::int32_t>(goal / w);
     Push(static_cast<std::int32_t>(start % w), static_cast<std::int32_t>(start / w), 0.0, start,
          kStart);
-    while (!heap_.empty()) {
-        const HeapEntry entry = HeapPop();
+    while (!heap_.empty() || !level_.empty()) {
+        HeapEntry entry;
+        if (!level_.empty()) {
+            entry = level_.back();
+            level_.pop_back();
+        } else {
+            entry = HeapPop();
+            levelF_ = entry.key >> 20;
+        }
         const std::uint32_t index = static_cast<std::uint32_t>(entry.z) * w + entry.x;
         StateWord& state = states_[index >> 6];  // pushed this query: current
         const std::uint64_t bit = std::uint64_t{1} << (index & 63);
@@ -422,8 +431,12 @@ void PathPlanner::Push(std::int32_t x, std::int32_t z, double g, std::uint32_t p
     }
     best = g;
     if (!table_.Empty()) __builtin_prefetch(&table_.At(index));
-    HeapPush(HeapEntry{HeapKey(g + Octile(x - goalX_, z - goalZ_), g, dir), g, parent,
-                       static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z)});
+    const HeapEntry entry{HeapKey(g + Octile(x - goalX_, z - goalZ_), g, dir), g, parent,
+                          static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z)};
+    if ((entry.key >> 20) == levelF_)
+        level_.push_back(entry);
+    else
+        HeapPush(entry);
     ++stats_.generated;
 }
 

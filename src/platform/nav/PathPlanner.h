@@ -156,6 +156,10 @@ class PathPlanner {
     std::vector<double> g_;               // best g of open cells
     std::vector<std::uint32_t> parents_;  // parents of closed cells
     std::vector<HeapEntry> heap_;
+    // Entries whose f equals that of the node being expanded: nothing can
+    // come before them, so they skip the heap (taken last in, first out).
+    std::vector<HeapEntry> level_;
+    std::uint64_t levelF_ = 0;  // the f part (key >> 20) of the node being expanded
     std::uint32_t generation_ = 0;
     PathStats stats_;
 
