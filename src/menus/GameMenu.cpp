@@ -6,6 +6,7 @@
 #include "core/CommonData.h"
 #include "core/GameController.h"
 #include "core/GameDataManager.h"
+#include "enemies/EnemyHealth.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/audio/AudioClip.h"
@@ -373,7 +374,14 @@ void GameMenu::ResumeAfterVideo() {
 void GameMenu::AniAfterResume() {
     CommonData::isGameEnd = false;
     engine::Time::SetTimeScale(1);
-    // TODO: every zombie takes 200 (EnemyHealth::TakeDamage) once EnemyHealth is built.
+    // Damage may despawn or destroy zombies: gather them first, re-check each.
+    std::vector<engine::GameObject*> found;
+    engine::GameObject::FindGameObjectsWithTag("Enemy", found);
+    std::vector<engine::Ref<EnemyHealth>> zombies;
+    for (engine::GameObject* o : found)
+        if (EnemyHealth* h = o->GetComponent<EnemyHealth>()) zombies.emplace_back(h);
+    for (const engine::Ref<EnemyHealth>& zombie : zombies)
+        if (zombie) zombie->TakeDamage(200, engine::Vector3(0));
     SetAllControls(true);
 }
 

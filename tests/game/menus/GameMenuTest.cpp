@@ -4,6 +4,7 @@
 #include "ads/MobileAdsManager.h"
 #include "core/GameController.h"
 #include "core/GameDataManager.h"
+#include "enemies/EnemyHealth.h"
 #include "game/menus/MenuTestSupport.h"
 #include "menus/GameMenu.h"
 #include "platform/audio/AudioSource.h"
@@ -460,6 +461,24 @@ TEST_F(GameMenuTest, AVideoRevivalInLevelSixLeavesAStandingSoldierAsHeIs) {
 }
 TEST_F(GameMenuTest, AVideoRevivalInLevelSixRevivesADownedSoldier) {
     VideoRevivalByLevel(*this, 6, false, 0, 100);
+}
+
+TEST_F(GameMenuTest, EveryRevivalDealsEachZombieTwoHundred) {
+    GameDataManager::AddCoin(200);
+    MakeLevel(3);
+    std::vector<game::EnemyHealth*> zombies;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* zombie = Make("Zombie" + std::to_string(i));
+        zombie->SetTag("Enemy");
+        zombie->SetActive(false);
+        auto* h = zombie->AddComponent<game::EnemyHealth>();
+        h->startingHealth = 350;
+        zombie->SetActive(true);
+        zombies.push_back(h);
+    }
+    Lose();
+    menu->ContinueWhenLose();
+    for (game::EnemyHealth* h : zombies) EXPECT_EQ(h->currentHealth, 150);
 }
 
 }  // namespace
