@@ -1,6 +1,7 @@
 #include "player/CameraFollow.h"
 
 #include "game/player/PlayerFixture.h"
+#include "platform/anim/Animation.h"
 #include "player/CameraFollowMove.h"
 
 namespace playertest {
@@ -46,6 +47,46 @@ TEST_F(CameraFollowTest, InTheTutorialTheCameraItselfFollows) {
     Step(300);
     EXPECT_NEAR(camera->transform().position().z, -5, 1e-3f);
     EXPECT_EQ(rig->transform().position(), Vector3(0, 10, -10));
+}
+
+TEST_F(CameraFollowTest, TheWinMovePlaysInEveryLevelButSeven) {
+    Begin(3);
+    auto* clips = camera->AddComponent<Animation>();
+    clips->playAutomatically = false;
+    for (const char* name :
+         {"CameraMove", "CameraMoveSeven", "CameraMoveReset", "CameraSevenReset"}) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = name;
+        clip->length = 10;
+        clips->clips.push_back(clip);
+    }
+    follow->moveTOtarget = clips;
+    struct Case {
+        bool reset;
+        int level;
+        bool gameEnd;
+        const char* plays;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {false, 7, true, nullptr},
+        {false, 7, false, "CameraMoveSeven"},
+        {false, 3, true, "CameraMove"},
+        {false, 0, false, "CameraMove"},
+        {true, 7, true, nullptr},
+        {true, 7, false, "CameraSevenReset"},
+        {true, 5, false, "CameraMoveReset"},
+    };
+    for (const Case& c : cases) {
+        clips->Stop();
+        if (c.reset)
+            follow->CameraMoveReset(c.level, c.gameEnd);
+        else
+            follow->CameraMove(c.level, c.gameEnd);
+        if (c.plays)
+            EXPECT_TRUE(clips->IsPlaying(c.plays)) << c.level << " " << c.plays;
+        else
+            EXPECT_FALSE(clips->IsPlaying()) << c.level;
+    }
 }
 
 TEST(CameraEase, ARateOfOneOrMoreSnapsOntoTheGoal) {
