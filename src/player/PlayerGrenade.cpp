@@ -3,6 +3,7 @@
 #include "enemies/EnemyHealth.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavUnit.h"
 #include "platform/physics/Physics.h"
 
 namespace game {
@@ -26,12 +27,15 @@ void PlayerGrenade::StartBoom() {
         if (!c || !c->gameObject().CompareTag("Enemy")) continue;
         auto* zombie = c->gameObject().GetComponent<EnemyHealth>();
         if (!zombie) continue;
-        // Switching the navigation unit off joins when the unit lands.
+        // No more steering: the unit is the zombie's steering component.
+        if (auto* unit = zombie->GetComponent<engine::NavUnit>()) unit->SetEnabled(false);
+        // Flung...
         if (engine::Rigidbody* body = c->attachedRigidbody()) {
             body->SetUseGravity(true);
             body->SetFreezeRotation(false);
             ApplyForce(*body);
         }
+        // ...and killed: marked dead at once, its death follows a second later.
         engine::Ref<EnemyHealth> alive(zombie);
         zombie->TakeDamgeByGrenade();
         if (alive) alive->IsDead = true;

@@ -1,5 +1,6 @@
 #include "enemies/EnemyHealth.h"
 #include "game/player/PlayerFixture.h"
+#include "platform/nav/NavUnit.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -35,6 +36,8 @@ TEST_F(ZombieKillTest, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLate
     EnemyHealth* nearA = MakeZombie({1, 0, 0});
     EnemyHealth* nearB = MakeZombie({0, 0, -2});
     EnemyHealth* far = MakeZombie({8, 0, 0});
+    auto* unitA = nearA->gameObject().AddComponent<NavUnit>();
+    auto* unitFar = far->gameObject().AddComponent<NavUnit>();
     Step();
     GameObject* g = engine.CreateGameObject("Grenade");
     g->SetActive(false);
@@ -49,6 +52,8 @@ TEST_F(ZombieKillTest, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLate
     auto* body = nearA->GetComponent<Rigidbody>();
     EXPECT_TRUE(body->useGravity());
     EXPECT_FALSE(body->freezeRotation());
+    EXPECT_FALSE(unitA->enabled()) << "no more steering";
+    EXPECT_TRUE(unitFar->enabled());
     EXPECT_EQ(gc->sceneEnemyNumber(), 0) << "the deaths follow a second later";
     Step(52);
     EXPECT_EQ(gc->sceneEnemyNumber(), 2);
