@@ -22,7 +22,8 @@ using game::MobileAdsManager;
 namespace {
 
 struct MobileAdsManagerTest : ::testing::Test {
-    Engine engine{EngineConfig{{HOLDOUT_CONTENT_DIR}}};
+    Engine engine{EngineConfig{
+        {std::string(HOLDOUT_SOURCE_DIR) + "/tests/game/ads/fixtures", HOLDOUT_CONTENT_DIR}}};
     std::vector<std::string> logs;
     std::vector<std::thread::id> logThreads;
     int sink = 0;
@@ -96,6 +97,21 @@ TEST_F(MobileAdsManagerTest, ASecondManagerDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(MobileAdsManager::LiveCount(), 1);
     EXPECT_EQ(MobileAdsManager::Instance.get(), first);
     EXPECT_EQ(GameObject::Find("Second"), nullptr);
+}
+
+TEST_F(MobileAdsManagerTest, LoadingTheManagersSceneAgainKeepsTheFirstManager) {
+    SceneManager::LoadScene("AdsScene");
+    Frames(1);
+    MobileAdsManager* first = MobileAdsManager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    SceneManager::LoadScene("AdsScene");
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "AdsScene");
+    EXPECT_NE(GameObject::Find("AdsSceneMarker"), nullptr);
+    EXPECT_EQ(MobileAdsManager::LiveCount(), 1);
+    EXPECT_EQ(MobileAdsManager::Instance.get(), first);
+    Frames(90);
+    EXPECT_TRUE(first->IsInterstitialReady());  // kept working across the change
 }
 
 TEST_F(MobileAdsManagerTest, TheBottomBannerAskedForBeforeNetworkAIsReadyShowsOnceLoaded) {
