@@ -261,6 +261,33 @@ TEST_F(MobileAdsManagerTest, ShowSpecialVideoWithoutAVideoAndNoSceneLoadsNothing
     EXPECT_EQ(SceneManager::GetActiveSceneName(), before);
 }
 
+TEST_F(MobileAdsManagerTest, ASkippedSceneVideoStillLeadsOnToTheScene) {
+    Configure("b.defaultZone.show=skip:0.2");
+    MobileAdsManager* ads = MakeManager();
+    DontDestroyOnLoad(&ads->gameObject());
+    Frames(90);
+    ASSERT_TRUE(ads->IsVideoReady());
+    ads->ShowSpecialVideo("AdsScene");
+    EXPECT_TRUE(ads->SceneVideo);
+    Frames(5);
+    EXPECT_NE(SceneManager::GetActiveSceneName(), "AdsScene");  // not before the video ends
+    Frames(30);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "AdsScene");
+    EXPECT_FALSE(ads->SceneVideo);
+}
+
+TEST_F(MobileAdsManagerTest, AnInterstitialBeforeASceneChangeLoadsTheSceneWhenItCloses) {
+    Configure("a.interstitial.length=0.3");
+    MobileAdsManager* ads = MakeManager();
+    Frames(90);
+    ads->ShowInterstitialAds("AdsScene");
+    Frames(10);
+    EXPECT_NE(SceneManager::GetActiveSceneName(), "AdsScene");
+    Frames(30);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "AdsScene");
+    EXPECT_TRUE(MobileAdsManager::InterstitialClosed.empty());
+}
+
 TEST_F(MobileAdsManagerTest, AnEventSurvivesHandlersLeavingDuringTheRaise) {
     MobileAdsManager::Event event;
     int a = 0, b = 0;
