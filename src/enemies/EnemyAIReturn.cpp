@@ -13,7 +13,7 @@ void EnemyAIReturn::StartReturn() {
     if (!returnMove) return;
     returnMove->target = true;
     // The walk home is queued after the current destination.
-    returnMove->OrderUnitTo(returnPosition, true);
+    if (returnMove->_unit) returnMove->_unit->MoveTo(returnPosition, true);
 }
 
 HOLDOUT_COMPONENT(EnemyAIReturn) {

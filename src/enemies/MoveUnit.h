@@ -3,11 +3,13 @@
 // object about once a second.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/nav/NavUnit.h"
 
 namespace game {
 
 class MoveUnit : public engine::Behaviour {
   public:
+    engine::NavUnitHandle _unit;
     // The object to walk to (the scene sets it).
     engine::Ref<engine::Transform> targetPosition;
 

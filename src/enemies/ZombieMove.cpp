@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/nav/NavEventBus.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -11,9 +12,29 @@ using engine::Vector3;
 // Radians to degrees, as steering gives angular speed in radians per second.
 static constexpr float kRadToDeg = 57.29578f;
 
-void ZombieMove::OnEnable() {}
+void ZombieMove::OnEnable() {
+    _unit = &engine::GetUnit(*this);
+    engine::NavEventBus::Get().Subscribe(*this);
+}
 
-void ZombieMove::OnDisable() {}
+// Disabled at death: no more re-orders.
+void ZombieMove::OnDisable() {
+    engine::NavEventBus::Get().Unsubscribe(*this);
+}
+
+// The bus does not own its handlers.
+void ZombieMove::OnDestroy() {
+    engine::NavEventBus::Get().Unsubscribe(*this);
+}
+
+void ZombieMove::OnNavEvent(engine::NavEvent& event) {
+    if (event.gameObject != &gameObject() || event.handled) return;
+    if (event.kind != engine::NavEventKind::WaypointReached &&
+        event.kind != engine::NavEventKind::DestinationReached)
+        return;
+    event.handled = true;
+    SetTargetMove();
+}
 
 void ZombieMove::StartMove() {
     SetTargetMove();
@@ -33,12 +54,7 @@ void ZombieMove::SetTargetMove() {
         destination = controller->player->position();
     }
     // 3.
-    OrderUnitTo(destination, false);
-}
-
-void ZombieMove::OrderUnitTo(const Vector3& destination, bool append) {
-    (void)destination;
-    (void)append;
+    if (_unit) _unit->MoveTo(destination, false);
 }
 
 void ZombieMove::PauseMove(Vector3 ForceVec) {

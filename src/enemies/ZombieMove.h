@@ -11,6 +11,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/nav/NavEventHandler.h"
+#include "platform/nav/NavMover.h"
+#include "platform/nav/NavUnit.h"
 
 namespace engine {
 class Rigidbody;
@@ -18,8 +21,13 @@ class Rigidbody;
 
 namespace game {
 
-class ZombieMove : public engine::Behaviour {
+class ZombieMove : public engine::Behaviour,
+                   public engine::NavMover,
+                   public engine::NavEventHandler {
   public:
+    // The zombie's unit, taken each time this is enabled; EnemyAIReturn
+    // orders it directly too.
+    engine::NavUnitHandle _unit;
     // Nothing reads it.
     bool moveState = false;
     // true: chase targetPosition; false: chase the player.
@@ -33,6 +41,7 @@ class ZombieMove : public engine::Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void StartMove();
     // Orders the unit to the chased object's position now.
@@ -43,13 +52,13 @@ class ZombieMove : public engine::Behaviour {
     void StopMove();
 
     // The mover role, called by steering every tick; angularSpeed in rad/s.
-    void Move(engine::Vector3 velocity, float deltaTime);
-    void Rotate(engine::Vector3 targetOrientation, float angularSpeed, float deltaTime);
-    void Stop();
+    void Move(engine::Vector3 velocity, float deltaTime) override;
+    void Rotate(engine::Vector3 targetOrientation, float angularSpeed, float deltaTime) override;
+    void Stop() override;
 
-    // Orders the unit to `destination`: replacing its order, or (append)
-    // as a further waypoint after its current destination.
-    void OrderUnitTo(const engine::Vector3& destination, bool append);
+    // Every arrival of this zombie's unit re-orders it to where the chased
+    // object is now; other zombies' events and handled ones are left alone.
+    void OnNavEvent(engine::NavEvent& event) override;
 
   private:
     bool moveByForce = false;

@@ -57,6 +57,10 @@ Vector3 NavUnit::destination() const {
 }
 
 void NavUnit::OnEnable() {
+    // Room for the usual smoothed path and a few queued points up front, so
+    // that steering a warm crowd never grows them.
+    if (path_.capacity() == 0) path_.reserve(32);
+    if (points_.capacity() == 0) points_.reserve(4);
     NavWorld::Get().AddUnit(*this);
     // Time passed while switched off; the old path may start somewhere else.
     if (hasOrder()) needsPlan_ = true;
