@@ -6,6 +6,7 @@
 
 #include "ads/MobileAdsManager.h"
 #include "core/CommonData.h"
+#include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -127,6 +128,30 @@ TEST_F(MobileAdsManagerTest, TheBottomBannerAskedForBeforeNetworkAIsReadyShowsOn
     ads->ShowBannerAds(MobileAdsManager::TextAnchor::MiddleCenter);  // ignored
     EXPECT_FALSE(ads->IsLowerBanner);
     EXPECT_FALSE(ads->bannerViewTop);
+}
+
+TEST_F(MobileAdsManagerTest, BindingsShowABannerByTheAnchorsName) {
+    MobileAdsManager* ads = MakeManager();
+    Frames(90);
+    const MethodInfo* show =
+        TypeRegistry::Instance().Of<MobileAdsManager>()->FindMethod("ShowBannerAds");
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->arg, ArgKind::String);
+    show->call(*ads, Arg{std::string("UpperCenter")});
+    EXPECT_TRUE(ads->IsUpperBanner);
+    EXPECT_EQ(Count("RequestBannerTop"), 1);
+    Frames(60);
+    ASSERT_TRUE(ads->bannerViewTop);
+    EXPECT_TRUE(ads->bannerViewTop->IsVisible());
+
+    int warnings = 0;
+    const int sink2 = Log::AddSink(
+        [&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    show->call(*ads, Arg{std::string("LowerLeft")});  // an anchor, ignored
+    show->call(*ads, Arg{std::string("Bottom")});     // no anchor at all
+    Log::RemoveSink(sink2);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(ads->IsLowerBanner);
 }
 
 TEST_F(MobileAdsManagerTest, AnOutstandingRequestIsGuardedFor600Seconds) {
