@@ -486,6 +486,7 @@ HOLDOUT_COMPONENT(MobileAdsManager) {
     t.field("BannerId", &MobileAdsManager::BannerId);
     t.field("InterstitalId", &MobileAdsManager::InterstitalId);
     t.field("RewardAdId", &MobileAdsManager::RewardAdId);
+    t.field("IsRewardFinished", &MobileAdsManager::IsRewardFinished);
     t.method("ShowBannerAds", static_cast<void (MobileAdsManager::*)(const std::string&)>(
                                   &MobileAdsManager::ShowBannerAds));
     t.method("HideBannerAds", &MobileAdsManager::HideBannerAds);

@@ -173,6 +173,33 @@ TEST_F(MobileAdsManagerTest, AnOutstandingRequestIsGuardedFor600Seconds) {
     EXPECT_EQ(Count("RewardedAd Is Loading"), 1);
 }
 
+TEST_F(MobileAdsManagerTest,
+       AFailedInterstitialMayBeAskedForAtOnceAFailedRewardedAdOnlyAfterTheGuard) {
+    Configure("a.interstitial.fill=0,a.rewarded.fill=0");
+    MobileAdsManager* ads = MakeManager();
+    Frames(90);
+    EXPECT_FALSE(ads->IsInterstitialReady());
+    EXPECT_FALSE(ads->IsInterstitialLoading);
+    EXPECT_TRUE(ads->IsRewardAdLoading);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) {
+                                return l.rfind(
+                                           "HandleRewardedAdFailedToLoad event received with "
+                                           "message: ",
+                                           0) == 0;
+                            }),
+              1);
+
+    ads->RequestInterstitial();
+    EXPECT_EQ(Count("RequestInterstitial"), 2);
+    EXPECT_EQ(Count("Interstitial Is Loading"), 0);
+    ads->RequestRewardedAd();
+    EXPECT_EQ(Count("RequestRewardedAd"), 1);
+    EXPECT_EQ(Count("RewardedAd Is Loading"), 1);
+    ads->ShowRewardedAd();
+    EXPECT_EQ(Count("Rewarded ad is not ready yet"), 1);
+}
+
 TEST_F(MobileAdsManagerTest, AClosedInterstitialReachesSubscribersOnceInTheNextFrame) {
     Configure("a.interstitial.length=0.2");
     MobileAdsManager* ads = MakeManager();
