@@ -10,13 +10,18 @@
 #include "objectives/LevelFourCarMove.h"
 #include "objectives/TruckHealthFollow.h"
 #include "objectives/WinSaveAirplane.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchStick.h"
 #include "platform/services/ads/AdSimulator.h"
 #include "platform/ui/UILabel.h"
+#include "player/CameraFollow.h"
 #include "player/PlayerAnimator.h"
+#include "player/PlayerFire.h"
 #include "player/PlayerHealth.h"
+#include "player/WeaponControl.h"
 
 using namespace engine;
 using game::CommonData;
@@ -339,6 +344,34 @@ TEST_F(GameMenuTest, WinningTheHighestUnlockedLevelUnlocksTheNextAndReplayLoadsI
     EXPECT_FALSE(CommonData::isGameEnd);
     Frames(1);
     EXPECT_EQ(ActiveScene(), "Loading");
+}
+
+TEST_F(GameMenuTest, TheWinHidesTheGunAndMovesTheCameraAndTheWinPanelShowsTheGunAgain) {
+    MakeLevel(3);
+    GameObject* gun = Make("Gun");
+    auto* fire = Make("Weapons")->AddComponent<game::PlayerFire>();
+    fire->weapons.emplace_back(gun->AddComponent<game::WeaponControl>());
+    CommonData::CurrentWeapon = 0;
+    GameObject* camera = Make("Camera");
+    auto* clips = camera->AddComponent<Animation>();
+    clips->playAutomatically = false;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "CameraMove";
+    clip->length = 10;
+    clips->clips.push_back(clip);
+    auto* follow = camera->AddComponent<game::CameraFollow>();
+    follow->moveTOtarget = clips;
+    menu->weaponControl = fire;
+    menu->CameraSet = follow;
+    Frames(1);
+
+    menu->GameWin();
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_TRUE(clips->IsPlaying("CameraMove"));
+    EXPECT_FALSE(InputSystem::Get().controlsEnabled());
+    Seconds(4.1f);
+    EXPECT_TRUE(win->activeSelf());
+    EXPECT_TRUE(gun->activeSelf());
 }
 
 TEST_F(GameMenuTest, WinningALowerLevelUnlocksNothing) {
