@@ -1,6 +1,7 @@
 #include "player/PlayerFire.h"
 
 #include "enemies/EnemyManagerCreater.h"
+#include "game/player/DamageReceivers.h"
 #include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -217,6 +218,31 @@ TEST_F(PlayerFireTest, AFlameShotDamagesTheNestItHits) {
     Step();
     s.fire->ShootFlame();
     EXPECT_EQ(nest->current, 20 - s.fire->flameDamage());
+}
+
+TEST_F(PlayerFireTest, AFlameShotBurnsDestructiblesAndTrucksButNotTheRobber) {
+    struct Case {
+        const char* tag;
+        unsigned has;
+        const char* hurt;
+    };
+    const Case cases[] = {
+        {"Target", kAim | kBlocks, "aim"}, {"Target", kBlocks | kRobber, "blocks"},
+        {"Target", kRobber, ""},           {"Truck", kTruck, "truck"},
+        {"Enemy", kAim | kTruck, ""},
+    };
+    Begin({}, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " -> " + c.hurt);
+        Receivers r = MakeReceivers(engine, c.tag, c.has, {0, 0, 4}, 9);
+        Step();
+        s.fire->ShootFlame();
+        ASSERT_NE(s.fire->lastFlameHit().collider, nullptr);
+        EXPECT_EQ(r.Hurt(), c.hurt);
+        EXPECT_EQ(r.Lost(), *c.hurt ? s.fire->flameDamage() : 0);
+        Destroy(r.object);
+        Step();
+    }
 }
 
 TEST_F(PlayerFireTest, TheFlameShowsFromTheFirstShotUntilRelease) {
