@@ -148,7 +148,7 @@ TEST_F(PlayerFireTest, AThrowTakesOneAndAHalfSecondsAndIgnoresPressesMeanwhile) 
     grenade->SetTag("Grenade");
     grenade->transform().SetPosition({0, -100, 0});
     grenade->AddComponent<BoxCollider>();
-    grenade->AddComponent<Rigidbody>()->SetKinematic(true);
+    grenade->AddComponent<Rigidbody>()->SetUseGravity(false);  // nothing moves it
     s.fire->Grenade = grenade;
     s.fire->spawnGrePoint = &s.object->transform();
 
@@ -167,6 +167,17 @@ TEST_F(PlayerFireTest, AThrowTakesOneAndAHalfSecondsAndIgnoresPressesMeanwhile) 
                              [&](GameObject* o) { return o != grenade; });
     };
     EXPECT_EQ(thrown(), 1);
+    // Two ordinary pushes on a body of mass 1 over one 0.02 s step: 4 units
+    // per second along its forward axis and 6 upward.
+    Step();
+    std::vector<GameObject*> found;
+    GameObject::FindGameObjectsWithTag("Grenade", found);
+    for (GameObject* o : found) {
+        if (o == grenade) continue;
+        Rigidbody* body = o->GetComponent<Rigidbody>();
+        EXPECT_NEAR(body->velocity().z, 4, 1e-3f);
+        EXPECT_NEAR(body->velocity().y, 6, 1e-3f);
+    }
     Step(80);
     EXPECT_EQ(thrown(), 1) << "the second press made no grenade";
 }
