@@ -38,9 +38,10 @@ TEST(AngleAroundAxis, IsSignedInThePhysicsSenseOfRotation) {
     };
     const Case cases[] = {
         {{0, 0, 1}, {1, 0, 0}, 90},  // +z toward +x about +y is positive
-        {{0, 0, 1}, {-1, 0, 0}, -90},  {{0, 0, 1}, {0, 0, -1}, 180},
-        {{0, 0, 1}, {0, 0, 1}, 0},     {{0, 0, 1}, {1, 5, 1}, 45},  // the vertical part is dropped
-        {{0, 3, 2}, {-2, -1, 0}, -90},
+        {{0, 0, 1}, {-1, 0, 0}, -90},  {{0, 0, 1}, {0, 0, -1}, 180}, {{0, 0, 1}, {0, 0, 1}, 0},
+        {{0, 0, 1}, {1, 5, 1}, 45},                                // the vertical part is dropped
+        {{0, 3, 2}, {-2, -1, 0}, -90}, {{0, 0, 1}, {0, 4, 0}, 0},  // nothing left in the plane: no
+                                                                   // turn rather than NaN
     };
     for (const auto& c : cases)
         EXPECT_NEAR(PlayerMoveControl::AngleAroundAxis(c.a, c.b, math::kUp), c.degrees, 1e-3f)
