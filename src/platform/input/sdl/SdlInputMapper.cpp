@@ -138,7 +138,7 @@ bool SdlInputMapper::OnMouse(const SDL_Event& event, int windowW, int windowH) {
     }
     if (event.button.button != SDL_BUTTON_LEFT) return false;
     if (down) {
-        if (pointer_ == Pointer::None && ui.HitTest(mouseAt_)) {
+        if (pointer_ == Pointer::None && ui.WantsPointer(mouseAt_)) {
             pointer_ = Pointer::Mouse;
             ui.PointerDown(mouseAt_);
         } else if (pointer_ != Pointer::Mouse) {
@@ -169,7 +169,7 @@ bool SdlInputMapper::OnFinger(const SDL_TouchFingerEvent& finger) {
     const bool isPointer = pointer_ == Pointer::Finger && pointerFinger_ == finger.fingerId;
     switch (finger.type) {
         case SDL_FINGERDOWN: {
-            if (pointer_ == Pointer::None && ui.HitTest(p)) {
+            if (pointer_ == Pointer::None && ui.WantsPointer(p)) {
                 pointer_ = Pointer::Finger;
                 pointerFinger_ = finger.fingerId;
                 ui.PointerDown(p);

@@ -6,13 +6,15 @@
 //    presses the grenade button; P presses the pause button; Escape is the
 //    back key and presses the pause button too.
 //  - Mouse: holding the left button aims the right stick from the soldier's
-//    screen point toward the cursor and fires; over a UI widget the button
-//    presses the UI instead. The right button presses the grenade button.
+//    screen point toward the cursor and fires; over a UI button (or a
+//    scrolling panel) it presses the UI instead. The right button presses
+//    the grenade button.
 //  - Game controllers (hot-plugged): the left stick moves, the right stick
 //    aims and fires past the dead zone, either shoulder throws a grenade,
 //    Start pauses, Back is the back key; the d-pad (and the left stick while
 //    it does not steer the soldier) moves the UI focus and A clicks it.
-//  - Touch: a finger landing on a UI widget is the UI pointer; any other
+//  - Touch: a finger landing on a UI button (or a scrolling panel) is the
+//    UI pointer; any other
 //    finger starts a floating stick on its half of the screen that follows
 //    that finger alone. Mouse events SDL makes from touches are ignored.
 //

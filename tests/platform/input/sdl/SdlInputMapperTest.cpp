@@ -327,6 +327,12 @@ TEST_F(SdlInputMapperTest, ATapOnAButtonClicksItAndStartsNoStick) {
     EXPECT_EQ(log->clicked, std::vector<std::string>{"GrenadeButton"});
     EXPECT_EQ(UISystem::Get().hoveredButton(), nullptr) << "a lifted finger hovers nothing";
     EXPECT_TRUE(mapper.touchActive());
+
+    // A picture under the finger is no button: the stick starts there.
+    const Vector2 ring = ScreenOf(*Sprite("StickRing", nullptr, {-400, 100}));
+    Send(FingerEvent(SDL_FINGERDOWN, 6, ring.x / kW, 1 - ring.y / kH));
+    Frame();
+    EXPECT_TRUE(left.engaged());
 }
 
 TEST_F(SdlInputMapperTest, PadSticksMovePastTheDeadZoneAndButtonsPress) {
