@@ -14,9 +14,11 @@
 //    Start pauses, Back is the back key; the d-pad (and the left stick while
 //    it does not steer the soldier) moves the UI focus and A clicks it.
 //  - Touch: a finger landing on a UI button (or a scrolling panel) is the
-//    UI pointer; any other
-//    finger starts a floating stick on its half of the screen that follows
-//    that finger alone. Mouse events SDL makes from touches are ignored.
+//    UI pointer; any other finger starts the stick of its half of the
+//    screen, which follows that finger alone: floating, its ring appears
+//    under the finger (and is dragged along past its edge); a scene
+//    TouchStick that does not float keeps its ring where it stands. Mouse
+//    events SDL makes from touches are ignored.
 //
 // Several devices may be held at once: each stick follows the device that
 // last moved it among those holding it. The window's events go to
@@ -121,6 +123,8 @@ class SdlInputMapper {
     void RemovePad(SDL_JoystickID id);
     Vector2 FingerPoint(const SDL_TouchFingerEvent& finger) const;
     float TouchRadiusPixels(StickSide side) const;
+    // Where a scene stick that does not float stands on the screen.
+    bool FixedCentre(StickSide side, Vector2& centre) const;
     float TouchDeadZone(StickSide side) const;
     Vector2 AimOrigin() const;
     Vector2 PadStick(const Vector2& raw) const;
