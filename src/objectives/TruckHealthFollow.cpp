@@ -170,6 +170,7 @@ HOLDOUT_COMPONENT(TruckHealthFollow) {
     t.field("control", &TruckHealthFollow::control);
     t.field("PlayerMovePoint", &TruckHealthFollow::PlayerMovePoint);
     t.field("PlayerPath", &TruckHealthFollow::PlayerPath);
+    t.field("PlayerPath2", &TruckHealthFollow::PlayerPath2);
     t.field("PlayerParent", &TruckHealthFollow::PlayerParent);
     t.field("rightControl", &TruckHealthFollow::rightControl);
     t.field("weapon", &TruckHealthFollow::weapon);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/GameDataManager.h"
 #include "game/objectives/ObjectiveFixture.h"
 #include "objectives/CoinManager.h"
@@ -146,12 +148,15 @@ TEST_F(GiftTest, TheFirstGiftLiesAtPointOneAndPastTheEndPointsAreRandom) {
     EXPECT_EQ(guide->Gift.get(), &gifts[0]->transform());
     EXPECT_TRUE(guide->IsCanGift);
 
-    // The second point is past the end: drawn from {0, 1}.
-    control()->currentPoint = 1;
-    CommonData::isGiftExist = false;
-    control()->GiveGift();
-    EXPECT_GE(control()->currentPoint, 0);
-    EXPECT_LT(control()->currentPoint, 2);
+    // Later points are past the end: drawn from {0, 1}, both in turn.
+    std::set<int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        control()->currentPoint = 1;
+        CommonData::isGiftExist = false;
+        control()->GiveGift();
+        drawn.insert(control()->currentPoint);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1}));
 }
 
 TEST_F(GiftTest, ThePickUpHandsTheWeaponAndLevelTwoGivesItsSecondAndLastGiftAfterForty) {
