@@ -17,13 +17,9 @@ void ZombieMove::OnEnable() {
     engine::NavEventBus::Get().Subscribe(*this);
 }
 
-// Disabled at death: no more re-orders.
+// Disabled at death: no more re-orders. Destruction disables first, so the
+// bus, which does not own its handlers, never keeps a dead one.
 void ZombieMove::OnDisable() {
-    engine::NavEventBus::Get().Unsubscribe(*this);
-}
-
-// The bus does not own its handlers.
-void ZombieMove::OnDestroy() {
     engine::NavEventBus::Get().Unsubscribe(*this);
 }
 
@@ -59,14 +55,19 @@ void ZombieMove::SetTargetMove() {
 
 void ZombieMove::PauseMove(Vector3 ForceVec) {
     MoveSet = Vector3{ForceVec.x, 0, ForceVec.z};
+    // The unit keeps calling Move while it waits; that is what slides the body.
+    if (_unit) _unit->Wait();
     moveByForce = true;
 }
 
 void ZombieMove::ContinueMove() {
     moveByForce = false;
+    if (_unit) _unit->Resume();
 }
 
-void ZombieMove::StopMove() {}
+void ZombieMove::StopMove() {
+    if (_unit) _unit->Stop();
+}
 
 void ZombieMove::Move(Vector3 velocity, float deltaTime) {
     if (!_rigidBody) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EnemyTestScene.h"
+#include "platform/nav/NavUnit.h"
 
 using namespace engine;
 using game::CommonData;
@@ -104,14 +105,14 @@ TEST_F(EnemyHealthTest, SkinFlashesRedThenWhite) {
 }
 
 TEST_F(EnemyHealthTest, SweepKillsAndPlacesTheHitEffectAtTheOrigin) {
+    Ref<GameObject> body = zombie;
     health->TakeDamage(200, {0, 0, 0});
     auto* hit = zombie->GetComponentInChildren<ParticleSystem>();
     EXPECT_EQ(hit->transform().position(), (Vector3{0, 0, 0}));
     EXPECT_TRUE(hit->isEmitting());
     EXPECT_EQ(controller->sceneEnemyNumber(), 1);
     engine.Tick(0.02);
-    EXPECT_FALSE(zombie != nullptr &&
-                 Ref<GameObject>(zombie));  // destroyed at the end of the frame
+    EXPECT_FALSE(body);  // destroyed at the end of the frame
 }
 
 TEST_F(EnemyHealthTest, DeathCountsSoundsClampsAndLeavesAnEffect) {
@@ -225,6 +226,7 @@ TEST_F(PooledZombieTest, GrenadeVictimIsHandedOutAgainUprightAndWithoutGravity) 
     GameObject* copy = HandOut();
     auto* body = copy->GetComponent<Rigidbody>();
     // What the blast does to its victims.
+    GetUnit(*copy).SetEnabled(false);
     body->SetUseGravity(true);
     body->SetFreezeRotation(false);
     auto* copyHealth = copy->GetComponent<EnemyHealth>();
@@ -237,6 +239,7 @@ TEST_F(PooledZombieTest, GrenadeVictimIsHandedOutAgainUprightAndWithoutGravity) 
     ASSERT_EQ(again, copy);
     EXPECT_FALSE(body->useGravity());
     EXPECT_TRUE(body->freezeRotation());
+    EXPECT_TRUE(GetUnit(*again).isActiveAndEnabled()) << "it can walk again";
 }
 
 }  // namespace
