@@ -9,8 +9,12 @@
 #include "app/DesktopServices.h"
 #include "core/CommonData.h"
 #include "menus/GameMenu.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Screenshot.h"
@@ -30,6 +34,19 @@ constexpr int kDrawOrder = 1000;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// Mouse aim runs from the soldier toward the cursor; without a soldier on
+// screen, from the screen's centre.
+engine::Vector2 SoldierOnScreen() {
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* soldier = engine::GameObject::FindWithTag("Player");
+    if (camera && soldier) {
+        engine::Vector3 p = camera->WorldToScreenPoint(soldier->transform().position());
+        if (p.z > 0) return {p.x, p.y};
+    }
+    return {static_cast<float>(engine::Screen::width()) * 0.5f,
+            static_cast<float>(engine::Screen::height()) * 0.5f};
 }
 
 }  // namespace
@@ -53,6 +70,12 @@ engine::Result<std::unique_ptr<DesktopGame>> DesktopGame::Open(const DesktopConf
     g->overlay_ = std::move(*overlay);
     g->screenshotFolder_ = config.screenshotFolder;
     g->FollowDrawableSize();
+    g->input_ = std::make_unique<engine::SdlInputMapper>(engine::InputSystem::Get());
+    g->input_->SetAimOrigin(SoldierOnScreen);
+    if (config.sound) {
+        if (auto audio = engine::SdlAudioBackend::Open())
+            engine::Engine::Get().Subsystem<engine::AudioSystem>().SetBackend(std::move(audio));
+    }
 
     DesktopGame* self = g.get();
     engine::Services::SetShareSheet(std::make_unique<ClipboardShareSheet>(
@@ -65,6 +88,7 @@ engine::Result<std::unique_ptr<DesktopGame>> DesktopGame::Open(const DesktopConf
 
 DesktopGame::~DesktopGame() {
     if (drawHook_ && engine::Engine::HasInstance()) engine::Engine::Get().RemoveHook(drawHook_);
+    input_.reset();
     // The GL objects go while the window's context still exists.
     overlay_.reset();
     drawer_.reset();
@@ -83,6 +107,7 @@ void DesktopGame::Frame(double unscaledDelta) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     FollowDrawableSize();
+    input_->Update(static_cast<float>(unscaledDelta));
     if (noticeLeft_ > 0) {
         noticeLeft_ -= unscaledDelta;
         if (noticeLeft_ <= 0) notice_.clear();
@@ -104,7 +129,8 @@ void DesktopGame::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT || window_->closeRequested()) closeRequested_ = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         PauseForFocusLoss();
-    HandleWindowKey(event);
+    if (HandleWindowKey(event)) return;
+    input_->HandleEvent(event, window_->width(), window_->height());
 }
 
 bool DesktopGame::HandleWindowKey(const SDL_Event& event) {
@@ -135,6 +161,7 @@ void DesktopGame::Draw() {
     const Clock::time_point start = Clock::now();
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     drawer_->Draw(w, h);
+    if (input_->touchActive()) DrawTouchSticks();
     const float scale =
         window_->width() > 0 ? static_cast<float>(w) / static_cast<float>(window_->width()) : 1.0f;
     if (!notice_.empty()) overlay_->DrawNotice(notice_, w, h, scale);
@@ -161,6 +188,15 @@ void DesktopGame::Draw() {
         pendingShot_.clear();
     }
     drawSeconds_ += Seconds(Clock::now() - start);
+}
+
+void DesktopGame::DrawTouchSticks() {
+    std::vector<engine::view::StickPicture> sticks;
+    for (engine::StickSide side : {engine::StickSide::Left, engine::StickSide::Right}) {
+        engine::SdlInputMapper::TouchStickView v = input_->touchStick(side);
+        if (v.held) sticks.push_back({v.centre, v.knob, v.radius});
+    }
+    drawer_->DrawSticks(sticks, window_->drawableWidth(), window_->drawableHeight());
 }
 
 void DesktopGame::RequestScreenshot(const fs::path& file) {

@@ -1,8 +1,9 @@
 #pragma once
 // The game in a window: the desktop's side of a frame around the engine the
-// caller made. It opens the window, keeps the engine's screen size on the
-// window's drawable size, hands device events to the input backends, draws
-// the scene at the end of every tick and shows it. It adds what a desktop
+// caller made. It opens the window and the sound device, keeps the engine's
+// screen size on the window's drawable size, hands device events to the
+// input mapper (keyboard, mouse, pads, touch), draws the scene at the end
+// of every tick (with the touch sticks while touch is in use) and shows it. It adds what a desktop
 // player expects: F11 and Alt+Enter switch fullscreen, F12 saves a numbered
 // screenshot, F3 cycles the debug overlay (figures, then figures and the
 // navigation grids), and losing the window's focus in a level pauses the
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/core/Result.h"
+#include "platform/input/sdl/SdlInputMapper.h"
 #include "platform/render/gl/Window.h"
 #include "platform/view/DebugOverlay.h"
 #include "platform/view/SceneDrawer.h"
@@ -29,6 +31,8 @@ struct DesktopConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests that only read the back buffer
+    // Opens the sound device (the game runs silent without one).
+    bool sound = true;
     // Where F12 puts its pictures.
     std::filesystem::path screenshotFolder;
 };
@@ -72,6 +76,7 @@ class DesktopGame {
     void CycleOverlay();
 
     engine::gl::Window& window() { return *window_; }
+    engine::SdlInputMapper& input() { return *input_; }
     const engine::view::SceneDrawer& drawer() const { return *drawer_; }
     const engine::view::FrameTimes& frameTimes() const { return times_; }
 
@@ -80,10 +85,12 @@ class DesktopGame {
     void Draw();
     bool HandleWindowKey(const SDL_Event& event);
     void FollowDrawableSize();
+    void DrawTouchSticks();
 
     std::unique_ptr<engine::gl::Window> window_;
     std::unique_ptr<engine::view::SceneDrawer> drawer_;
     std::unique_ptr<engine::view::DebugOverlay> overlay_;
+    std::unique_ptr<engine::SdlInputMapper> input_;
     std::filesystem::path screenshotFolder_;
     std::filesystem::path pendingShot_;
     engine::Result<std::filesystem::path> lastShot_ = engine::MakeError("no screenshot taken");

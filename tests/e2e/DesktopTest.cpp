@@ -31,6 +31,8 @@
 #include "platform/render/gl/StbLibs.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
 
 namespace fs = std::filesystem;
 using app::DesktopGame;
@@ -219,6 +221,67 @@ TEST_F(DesktopTest, FixtureLevelDrawsItsWorldAndItsUi) {
     EXPECT_EQ(stats.lines, 1);
     EXPECT_EQ(stats.widgets, 4);
     EXPECT_GT(run.game->drawer().worldStats().shadowDrawCalls, 0);
+}
+
+TEST_F(DesktopTest, AMouseClickOnAButtonRunsItsBindingAndTheButtonShowsItsStates) {
+    SceneRun run;
+    ASSERT_EQ(run.OpenFixture("ClickButton"), "");
+    run.Frames(2);
+    auto* counter = engine::GameObject::Find("Counter")->GetComponent<ClickCounter>();
+    engine::GameObject* play = engine::GameObject::Find("UI Root/Play");
+    ASSERT_NE(play, nullptr);
+    auto* sprite = play->GetComponent<engine::UISprite>();
+    auto* root = play->transform().parent()->gameObject().GetComponent<engine::UIRoot>();
+
+    // Where the button is, in the window's event units (y down).
+    const engine::gl::Window& w = run.game->window();
+    engine::Vector2 px = root->UIToScreen({200, -100});
+    const float sx = static_cast<float>(w.width()) / static_cast<float>(w.drawableWidth());
+    const float sy = static_cast<float>(w.height()) / static_cast<float>(w.drawableHeight());
+    const int x = static_cast<int>(px.x * sx);
+    const int y = static_cast<int>((static_cast<float>(w.drawableHeight()) - px.y) * sy);
+    auto mouse = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = run.windowId();
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = run.windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        run.Push(e);
+        run.Frames(1);
+    };
+    // A pixel on the button's face, from a screenshot of the next frame.
+    auto look = [&] {
+        const fs::path file = run.dataDir / "look.png";
+        run.game->RequestScreenshot(file);
+        run.Frames(1);
+        auto img = engine::gl::LoadImageRgba(file.string());
+        const std::size_t i =
+            (static_cast<std::size_t>(img->height - 1 - static_cast<int>(px.y)) * img->width +
+             static_cast<int>(px.x) - 100) *
+            4;
+        return std::vector<std::uint8_t>(img->rgba.begin() + i, img->rgba.begin() + i + 3);
+    };
+    const auto normal = look();
+    mouse(SDL_MOUSEMOTION);
+    EXPECT_EQ(sprite->spriteName(), "Button_Rect_Hover");
+    const auto hover = look();
+    mouse(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(sprite->spriteName(), "Button_Rect_Pressed");
+    const auto pressed = look();
+    EXPECT_EQ(counter->clicks, 0) << "a press alone clicks nothing";
+    mouse(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(counter->clicks, 1);
+    EXPECT_NE(normal, hover);
+    EXPECT_NE(hover, pressed);
 }
 
 TEST_F(DesktopTest, LosingTheFocusPausesARunningLevelOnly) {

@@ -43,6 +43,10 @@ class SceneDrawer {
     // Without a main camera the world part is a plain clear: in the
     // background colour of the first camera that clears (by depth), or dark.
     void Draw(int drawableW, int drawableH);
+    // The touch sticks, over the frame just drawn.
+    void DrawSticks(const std::vector<StickPicture>& sticks, int drawableW, int drawableH) {
+        ui_->DrawSticks(textures_, sticks, drawableW, drawableH);
+    }
     const SceneDrawStats& lastStats() const { return stats_; }
     const gl::SceneRenderStats& worldStats() const { return renderer_->lastStats(); }
 

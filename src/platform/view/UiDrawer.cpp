@@ -21,8 +21,11 @@ gl::Rect ScreenRect(const UIRoot& root, const UIRect& r) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-Color Tinted(const UIWidget& w) {
-    return w.color();
+// Window pixels with the origin at the bottom-left: the units the roots map
+// to and the pointer arrives in.
+Matrix4 PixelProjection(int drawableW, int drawableH) {
+    return glm::ortho(0.0f, static_cast<float>(drawableW), 0.0f, static_cast<float>(drawableH),
+                      -1.0f, 1.0f);
 }
 
 }  // namespace
@@ -40,11 +43,7 @@ int UiDrawer::Draw(ViewTextures& textures, int drawableW, int drawableH) {
     if (!ui) return 0;
     ui->CollectDrawList(widgets_);
     if (widgets_.empty()) return 0;
-    // Window pixels with the origin at the bottom-left: the units the roots
-    // map to and the pointer arrives in.
-    Matrix4 projection = glm::ortho(0.0f, static_cast<float>(drawableW), 0.0f,
-                                    static_cast<float>(drawableH), -1.0f, 1.0f);
-    batch_->Begin(projection, drawableW, drawableH);
+    batch_->Begin(PixelProjection(drawableW, drawableH), drawableW, drawableH);
     int drawn = 0;
     for (const UIWidget* w : widgets_) {
         const UIRoot* root = w->root();
@@ -56,6 +55,20 @@ int UiDrawer::Draw(ViewTextures& textures, int drawableW, int drawableH) {
     clipPanel_ = nullptr;
     batch_->End();
     return drawn;
+}
+
+void UiDrawer::DrawSticks(ViewTextures& textures, const std::vector<StickPicture>& sticks,
+                          int drawableW, int drawableH) {
+    if (sticks.empty()) return;
+    const gl::Texture* ring = textures.Sprite("Stick_Base");
+    const gl::Texture* knob = textures.Sprite("Stick_Knob");
+    batch_->Begin(PixelProjection(drawableW, drawableH), drawableW, drawableH);
+    for (const StickPicture& s : sticks) {
+        const float r = s.radius, k = s.radius * 0.45f;
+        batch_->Draw({s.centre.x - r, s.centre.y - r, 2 * r, 2 * r}, Color(1, 1, 1, 0.75f), ring);
+        batch_->Draw({s.knob.x - k, s.knob.y - k, 2 * k, 2 * k}, Color(1, 1, 1, 0.9f), knob);
+    }
+    batch_->End();
 }
 
 void UiDrawer::DrawWidget(const UIWidget& widget, const UIRoot& root, ViewTextures& textures) {
@@ -76,7 +89,7 @@ void UiDrawer::DrawWidget(const UIWidget& widget, const UIRoot& root, ViewTextur
     } else if (auto* tex = dynamic_cast<const UITexture*>(&widget)) {
         const gl::Texture* t = textures.Get(tex->mainTexture());
         if (!t) return;
-        batch_->Draw(rect, Tinted(widget), t,
+        batch_->Draw(rect, widget.color(), t,
                      {tex->uvOffset.x, tex->uvOffset.y, tex->uvScale.x, tex->uvScale.y});
     }
 }
@@ -91,7 +104,7 @@ void UiDrawer::DrawLabel(const UILabel& label, const gl::Rect& rect, float pixel
     if (label.alignment == UITextAlignment::Right) x = rect.x + rect.w - size.x;
     // Centred vertically in the box; y points up, so the top is the larger y.
     float top = rect.y + (rect.h + size.y) * 0.5f;
-    batch_->DrawText(*font, label.text(), {std::round(x), std::round(top)}, Tinted(label));
+    batch_->DrawText(*font, label.text(), {std::round(x), std::round(top)}, label.color());
 }
 
 void UiDrawer::DrawSprite(const UISprite& sprite, const gl::Rect& rect, const gl::Texture* tex) {
@@ -122,10 +135,10 @@ void UiDrawer::DrawSprite(const UISprite& sprite, const gl::Rect& rect, const gl
         Vector4 border(tex->width() * 0.25f, tex->height() * 0.25f, tex->width() * 0.25f,
                        tex->height() * 0.25f);
         float scale = std::min(1.0f, rect.h / static_cast<float>(tex->height()));
-        batch_->DrawNineSlice(r, *tex, border, Tinted(sprite), scale);
+        batch_->DrawNineSlice(r, *tex, border, sprite.color(), scale);
         return;
     }
-    batch_->Draw(r, Tinted(sprite), tex, uv);
+    batch_->Draw(r, sprite.color(), tex, uv);
 }
 
 gl::Rect UiDrawer::ClipOf(const UIPanel& panel, const UIRoot& root) const {

@@ -24,12 +24,22 @@ class UIWidget;
 
 namespace engine::view {
 
+// A touch stick held by a finger: its ring's centre, the knob under the
+// finger and the ring's radius, in window pixels from the bottom-left.
+struct StickPicture {
+    Vector2 centre{0, 0}, knob{0, 0};
+    float radius = 0;
+};
+
 class UiDrawer {
   public:
     static Result<std::unique_ptr<UiDrawer>> Create(gl::GlApiKind api);
 
     // Returns the number of widgets drawn.
     int Draw(ViewTextures& textures, int drawableW, int drawableH);
+    // The touch sticks over everything (the generated stick pictures).
+    void DrawSticks(ViewTextures& textures, const std::vector<StickPicture>& sticks, int drawableW,
+                    int drawableH);
 
   private:
     UiDrawer() = default;
