@@ -1,6 +1,7 @@
 #include "platform/view/SceneDrawer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -91,7 +92,10 @@ void SceneDrawer::Draw(int drawableW, int drawableH) {
     if (++frames_ % 120 == 0) textures_.Collect();
     FindCameras();
     for (const Camera* camera : worldCameras_) {
+        const auto start = std::chrono::steady_clock::now();
         Gather(*camera);
+        stats_.gatherSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         renderer_->Render(list_, MakeView(*camera, drawableW, drawableH), lighting_);
         stats_.hadCamera = true;
     }

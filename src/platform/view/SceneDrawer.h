@@ -29,6 +29,8 @@ namespace engine::view {
 struct SceneDrawStats {
     int meshes = 0, billboards = 0, lines = 0, widgets = 0;
     bool hadCamera = false;
+    // Walking the scene into draw lists, before any GL call (seconds).
+    double gatherSeconds = 0;
 };
 
 class SceneDrawer {
