@@ -206,6 +206,9 @@ TEST_F(DesktopTest, EveryScenePaintsAPictureOfItsOwnWithoutAGlError) {
         }
         // One small button on a plain background is a picture; a clear is not.
         EXPECT_GT(PixelsUnlikeTheFirst(*img), 30) << "a blank picture";
+        // A scene that moves on by itself (the loading screen) shows the
+        // next one by now, which may well look like that one's own picture.
+        if (run.e().activeScene().name() != s.name) continue;
         auto [it, fresh] = seen.emplace(img->rgba, s.name);
         EXPECT_TRUE(fresh) << "the same picture as " << it->second;
     }
