@@ -405,6 +405,14 @@ TEST_F(DesktopTest, WindowKeys) {
     run.PushKey(SDLK_RETURN, KMOD_LALT);
     run.Frames(1);
     EXPECT_FALSE(run.game->window().fullscreen());
+
+    // Closing the window ends the game's loop.
+    EXPECT_FALSE(run.game->closeRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    run.Push(quit);
+    run.Frames(1);
+    EXPECT_TRUE(run.game->closeRequested());
 }
 
 TEST_F(DesktopTest, SharingCopiesTheTextToTheClipboardAndSaysSoForAWhile) {
