@@ -43,8 +43,11 @@ function(holdout_platform_module name)
 endfunction()
 
 # A test suite is one folder of tests/ built as one GoogleTest program.
+# WINDOWS names the tests (a GoogleTest filter) that open windows: they share
+# the one display the tests run on, where a window mapped over another takes
+# its pointer and focus, so they run one at a time.
 function(holdout_test_suite name dir)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "WINDOWS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -57,5 +60,14 @@ function(holdout_test_suite name dir)
     HOLDOUT_CONTENT_DIR="${HOLDOUT_CONTENT_DIR}"
     HOLDOUT_GENERATED_DIR="${HOLDOUT_GENERATED_DIR}"
     HOLDOUT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  if(T_WINDOWS)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_WINDOWS}"
+      PROPERTIES LABELS ${name} RESOURCE_LOCK display)
+    if(NOT T_WINDOWS STREQUAL "*")
+      gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_WINDOWS}"
+        PROPERTIES LABELS ${name})
+    endif()
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  endif()
 endfunction()

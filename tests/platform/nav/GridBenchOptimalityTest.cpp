@@ -16,6 +16,10 @@ using engine::PathStatus;
 class GridBenchOptimality : public ::testing::TestWithParam<engine::JumpMode> {};
 
 TEST_P(GridBenchOptimality, EveryScenarioOfEveryMap) {
+    // The maps live beside the project, not in it; a checkout without them
+    // cannot run this check.
+    if (!std::filesystem::is_directory(gridbench::Dir()))
+        GTEST_SKIP() << "no benchmark maps at " << gridbench::Dir();
     const std::vector<std::string> names = gridbench::MapNames();
     ASSERT_FALSE(names.empty()) << "no maps in " << gridbench::Dir();
     std::size_t total = 0;
