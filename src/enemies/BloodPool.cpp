@@ -13,8 +13,11 @@ engine::GameObject* BloodPool::Spawn() {
     engine::GameObject* bar = nullptr;
     if (ListBlood.empty()) {
         if (!bloodPrefab) return nullptr;
-        bar = engine::Instantiate(*bloodPrefab, engine::Vector3{0, 0, 0},
-                                  engine::Quaternion{1, 0, 0, 0});
+        // A bar is drawn only under a UI root: a new one joins its template's
+        // parent (the level's UI when the template is a scene bar).
+        bar =
+            engine::Instantiate(*bloodPrefab, engine::Vector3{0, 0, 0},
+                                engine::Quaternion{1, 0, 0, 0}, bloodPrefab->transform().parent());
     } else {
         bar = ListBlood.front().get();
     }

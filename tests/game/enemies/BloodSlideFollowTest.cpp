@@ -91,4 +91,15 @@ TEST_F(BloodPoolTest, BarPoolMakesBarsOnlyWhenNoneIsFreeAndReusesOldestFirst) {
     EXPECT_TRUE(bars->ListBlood.empty());
 }
 
+TEST_F(BloodPoolTest, ANewBarJoinsItsTemplatesParentAtTheOrigin) {
+    GameObject* ui = engine.CreateGameObject("UI Root");
+    ui->transform().SetPosition({3, 4, 5});
+    barTemplate->transform().SetParent(&ui->transform());
+    GameObject* bar = bars->Spawn();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->transform().parent(), &ui->transform());
+    EXPECT_NEAR(bar->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(bar->transform().position().z, 0.0f, 1e-5f);
+}
+
 }  // namespace
