@@ -1,7 +1,10 @@
 # A platform module is one or more folders of src/platform built as its own
 # library, so that a module can be built and tested without the others.
+# EXCLUDE names sub-folders (relative to src/platform) that are modules of
+# their own. A DEVICE module talks to real devices: it stays out of
+# holdout_platform, and only the programs that open devices link it.
 function(holdout_platform_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "DEVICE" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ${name})
   endif()
@@ -9,6 +12,9 @@ function(holdout_platform_module name)
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND srcs ${dir_srcs})
+  endforeach()
+  foreach(dir IN LISTS M_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   # Modules do not link each other: every program links all of them, whole,
   # through holdout_platform. Platform-module DEPS only order the build.
@@ -26,7 +32,9 @@ function(holdout_platform_module name)
     target_include_directories(holdout_platform_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(holdout_platform_${name} PUBLIC ${HOLDOUT_PLATFORM_COMMON_DEPS} ${external}
       PRIVATE holdout_warnings)
-    set_property(GLOBAL APPEND PROPERTY HOLDOUT_PLATFORM_ARCHIVES holdout_platform_${name})
+    if(NOT M_DEVICE)
+      set_property(GLOBAL APPEND PROPERTY HOLDOUT_PLATFORM_ARCHIVES holdout_platform_${name})
+    endif()
   else()
     add_library(holdout_platform_${name} INTERFACE)
     target_include_directories(holdout_platform_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")

@@ -7,6 +7,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
@@ -120,6 +121,7 @@ UIPanel* ScrollingPanelOf(const UIWidget* w) {
 }  // namespace
 
 void UISystem::PointerMove(const Vector2& screen) {
+    ClearFocus();
     if (down_) {
         UIPanel* panel = dragPanel_.get();
         if (panel && !dragging_ && glm::length(screen - downAt_) >= dragThreshold) {
@@ -139,6 +141,7 @@ void UISystem::PointerMove(const Vector2& screen) {
 }
 
 void UISystem::PointerDown(const Vector2& screen) {
+    ClearFocus();
     down_ = true;
     dragging_ = false;
     downAt_ = last_ = screen;
@@ -177,6 +180,88 @@ void UISystem::PointerCancel() {
 
 UIButton* UISystem::hoveredButton() const {
     return hovered_.get();
+}
+
+bool UISystem::FocusPoint(UIButton& button, Vector2& screen) const {
+    if (!button.isClickable() || !IsPlaced(button.gameObject())) return false;
+    const UIWidget* w = button.GetComponent<UIWidget>();
+    if (!w || !w->isActiveAndEnabled()) return false;
+    const UIRoot* r = w->root();
+    const Camera* cam = r ? r->camera() : nullptr;
+    if (!cam) return false;
+    Vector3 corners[4];
+    w->GetWorldCorners(corners);
+    Vector3 s = cam->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+    screen = {s.x, s.y};
+    if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(Screen::width()) ||
+        screen.y > static_cast<float>(Screen::height()))
+        return false;
+    return ClickableButtonOf(HitTest(screen)) == &button;
+}
+
+void UISystem::SetFocus(UIButton* button) {
+    UIButton* old = focused_.get();
+    if (old == button) return;
+    if (old && old != hovered_.get() && old->isActiveAndEnabled())
+        old->SetState(UIButtonState::Normal);
+    focused_ = Ref<UIButton>(button);
+    if (button) button->SetState(UIButtonState::Hover);
+}
+
+bool UISystem::MoveFocus(const Vector2& direction) {
+    Vector2 from;
+    UIButton* current = focused_.get();
+    const bool haveFrom = current && FocusPoint(*current, from);
+    if (!haveFrom) {
+        current = nullptr;
+        from = {static_cast<float>(Screen::width()) * 0.5f,
+                static_cast<float>(Screen::height()) * 0.5f};
+    }
+    const float len = glm::length(direction);
+    if (haveFrom && !(len > 1e-6f)) return false;
+    const Vector2 dir = haveFrom ? direction / len : Vector2{0, 0};
+    UIButton* best = nullptr;
+    float bestScore = 0;
+    for (UIButton* b : buttons_) {
+        Vector2 at;
+        if (b == current || !FocusPoint(*b, at)) continue;
+        const Vector2 d = at - from;
+        float score = glm::length(d);
+        if (haveFrom) {
+            // Within about 60 degrees of the direction; sideways distance
+            // counts double so that the button straight ahead wins.
+            const float along = glm::dot(d, dir);
+            const float side = std::abs(d.x * dir.y - d.y * dir.x);
+            if (along <= 0 || side > along * 1.8f) continue;
+            score = along + 2 * side;
+        }
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    SetFocus(best);
+    return true;
+}
+
+bool UISystem::ClickFocused() {
+    UIButton* b = focused_.get();
+    Vector2 at;
+    if (!b || !FocusPoint(*b, at)) {
+        ClearFocus();
+        return false;
+    }
+    b->Click();
+    return true;
+}
+
+void UISystem::ClearFocus() {
+    SetFocus(nullptr);
+}
+
+UIButton* UISystem::focusedButton() const {
+    return focused_.get();
 }
 
 void UISystem::AddWidget(UIWidget* w) {

@@ -8,6 +8,12 @@
 // a press on a scrolling panel that moves further than dragThreshold
 // pixels drags the panel instead, and the press clicks nothing.
 //
+// Focus (a pad's d-pad and confirm): one button at a time holds the focus
+// and shows its hover look; confirming clicks it. Only a button that a tap
+// at its centre would press can take the focus, so buttons hidden behind a
+// panel, scrolled out of a clipping panel or off the screen are passed
+// over. Using the pointer drops the focus.
+//
 // Traces: every object under a UIRoot whose active switch changes is
 // traced as "shown" or "hidden" with its path (objects being loaded,
 // cloned or kept as prefab templates are not).
@@ -60,6 +66,16 @@ class UISystem final : public Subsystem {
     bool dragging() const { return dragging_; }
     UIButton* hoveredButton() const;
 
+    // Moves the focus to the nearest focusable button that lies in
+    // `direction` (screen axes, y up) from the focused one; with no focus
+    // yet, to the button nearest the screen's centre. False when there is
+    // nowhere to go (the focus stays).
+    bool MoveFocus(const Vector2& direction);
+    // Clicks the focused button; false when no focusable button has it.
+    bool ClickFocused();
+    void ClearFocus();
+    UIButton* focusedButton() const;
+
     // Registration, by the components themselves.
     void AddWidget(UIWidget* w);
     void RemoveWidget(UIWidget* w);
@@ -74,10 +90,13 @@ class UISystem final : public Subsystem {
     void OnActiveChanged(GameObject& o);
     void OnInputButton(const std::string& name);
     void UpdateLayouts();
+    // Where a focusable button shows on the screen (false: not focusable).
+    bool FocusPoint(UIButton& button, Vector2& screen) const;
+    void SetFocus(UIButton* button);
     std::vector<UIWidget*> widgets_;
     std::vector<UIRoot*> roots_;
     std::vector<UIButton*> buttons_;
-    Ref<UIButton> pressed_, hovered_;
+    Ref<UIButton> pressed_, hovered_, focused_;
     Ref<UIPanel> dragPanel_;
     Vector2 downAt_{0, 0}, last_{0, 0};
     bool down_ = false, dragging_ = false;
