@@ -12,7 +12,7 @@ using engine::MakeError;
 const char* UsageText() {
     return "usage: holdout [--windowed|--fullscreen] [--size WxH]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--trace FILE]\n"
-           "               [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
+           "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
            "               [--max-seconds S] [--dump-state FILE] [--log-file FILE] [--verbose]\n";
 }
 
@@ -49,6 +49,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.windowed = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -112,6 +114,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     if (o.windowed && o.fullscreen) return MakeError("--windowed and --fullscreen cannot be used together");
     if ((!o.inputFile.empty() || o.maxSeconds) && !o.headless)
         return MakeError("--input and --max-seconds need --headless");
+    if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
     return o;
 }
 
