@@ -417,7 +417,15 @@ void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
                 }
             } else {
                 std::string arg = step.arg;
-                if (arg == "unlocked") arg = std::to_string(game::GameDataManager::GetLevel());
+                if (arg == "unlocked") {
+                    arg = std::to_string(game::GameDataManager::GetLevel());
+                    // The autopilot's work ends where its plans do.
+                    if (!plans_.count("Level" + arg)) {
+                        engine::Log::Info("autopilot: no plan for Level", arg, "; done");
+                        engine::Engine::Get().RequestQuit();
+                        return NextStep("no plan for the level");
+                    }
+                }
                 b = FindButton(step.method, step.hasArg ? &arg : nullptr);
             }
             if (PressWhenReady(b)) return NextStep("pressed");
