@@ -17,6 +17,7 @@
 #include "core/GameController.h"
 #include "enemies/BloodPool.h"
 #include "menus/GameMenu.h"
+#include "objectives/FindTargetMove.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -39,6 +40,7 @@ struct Level : ::testing::Test {
     std::unique_ptr<app::GameSession> session;
     std::vector<std::string> events;  // trace events, in order
     int traceSink = 0;
+    bool tookGift = false;
 
     void Open(const std::string& scene) {
         app::Options options;
@@ -69,6 +71,11 @@ struct Level : ::testing::Test {
 
     int Count(const std::string& ev) const {
         return static_cast<int>(std::count(events.begin(), events.end(), ev));
+    }
+
+    static float Distance(Vector3 a, Vector3 b) {
+        const Vector3 d = a - b;
+        return std::sqrt(d.x * d.x + d.z * d.z);
     }
 
     static GameObject& Player() {
@@ -122,14 +129,20 @@ struct Level : ::testing::Test {
                 app::InputBridge::Grenade();
                 grenadeReady = now + 4;
             }
-            Vector3 goal = route[next] - me;
+            // A gift lying in the level is worth the detour.
+            auto* guide = Player().GetComponent<game::FindTargetMove>();
+            const bool toGift = guide && guide->Gift && Distance(guide->Gift->position(), me) < 14;
+            Vector3 goal = (toGift ? guide->Gift->position() : route[next]) - me;
             goal.y = 0;
             float gl = std::sqrt(goal.x * goal.x + goal.z * goal.z);
-            if (gl < 1.5f && next + 1 < route.size()) {
+            if (!toGift && gl < 1.5f && next + 1 < route.size()) {
                 ++next;
-            } else if (gl < 1.5f && loopRoute) {
+            } else if (!toGift && gl < 1.5f && loopRoute) {
                 next = 0;
             }
+            if (auto* fire = Player().GetComponent<game::PlayerFire>();
+                fire && fire->currentWeapon != 0)
+                tookGift = true;
             Vector3 dir = gl > 0.01f ? goal * (1.0f / gl) : Vector3{0, 0, 0};
             dir = dir + away * 1.5f;
             const float dl = std::sqrt(dir.x * dir.x + dir.z * dir.z);
@@ -144,6 +157,7 @@ struct Level : ::testing::Test {
         // The figures a balance change moves, for the test report.
         RecordProperty("game_seconds", std::to_string(engine::Time::timeAsDouble()));
         RecordProperty("kills", Count("kill"));
+        RecordProperty("took_gift", tookGift ? 1 : 0);
         if (auto* health = Player().GetComponent<game::PlayerHealth>())
             RecordProperty("health_left", health->currentHealth);
     }
@@ -212,6 +226,8 @@ TEST_F(Level, ArenaIsWonAtTheEightiethKill) {
     EXPECT_EQ(Count("lose"), 0);
     EXPECT_EQ(Count("win"), 1);
     EXPECT_GE(Count("kill"), 80);
+    // The shotgun gift came and was picked up on the way.
+    EXPECT_TRUE(tookGift);
 }
 
 }  // namespace
