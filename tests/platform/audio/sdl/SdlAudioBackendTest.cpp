@@ -182,6 +182,18 @@ TEST_F(SdlAudioBackendTest, ClipsThatCannotBeDecodedStartNoVoiceAndAreTriedOnce)
     EXPECT_EQ(warnings.lines.size(), 2u) << "each logged once";
 }
 
+TEST_F(SdlAudioBackendTest, AClipInAnotherFormatIsConvertedAndKeepsItsLength) {
+    // Mono, 8 kHz, half a second (the generated effects are mono too).
+    auto clip = *AudioClip::LoadFile(content.Write("Sounds/Mono.wav", WavBytes(WavSpec{})));
+    const VoiceId v = Start(clip);
+    ASSERT_NE(v, 0u);
+    backend->Seek(v, 0.45f);
+    EXPECT_EQ(backend->State(v), VoiceState::Playing);
+    EXPECT_NEAR(backend->Position(v), 0.45f, 0.03f);
+    backend->Seek(v, 0.55f);
+    EXPECT_EQ(backend->State(v), VoiceState::Stopped);
+}
+
 // Behind the audio system, a source plays, pauses and stops on the device.
 TEST_F(SdlAudioBackendTest, ASourcePlaysThroughTheDeviceBehindTheSeam) {
     Engine engine;

@@ -305,6 +305,22 @@ TEST_F(SdlInputMapperTest, ASceneTouchStickSetsTheRingAndDeadZone) {
     Send(FingerEvent(SDL_FINGERMOTION, 1, (320 + 40) / 1280.0f, 0.5f));
     Frame();
     ExpectStick(left, {0.8f, 0}, true, "0.8 of the ring");
+    Send(FingerEvent(SDL_FINGERUP, 1, 0.25f, 0.5f));
+
+    // A stick that does not float keeps its ring where the UI puts it.
+    GameObject* fixed = engine.CreateGameObject("AimStick", &root->transform());
+    fixed->transform().SetLocalPosition({400, -200, 0});  // at (1040, 160) on the screen
+    auto* aim = fixed->AddComponent<TouchStick>();
+    aim->side = StickSide::Right;
+    aim->floating = false;
+    aim->deadZone = 0;
+    Send(FingerEvent(SDL_FINGERDOWN, 2, 1100 / 1280.0f, 1 - 160 / 720.0f));
+    Frame();
+    ExpectStick(right, {0.6f, 0}, true, "60 pixels right of the ring's centre");
+    Send(FingerEvent(SDL_FINGERMOTION, 2, 1240 / 1280.0f, 1 - 160 / 720.0f));
+    Frame();
+    ExpectStick(right, {1, 0}, true, "past the ring");
+    EXPECT_NEAR(mapper.touchStick(StickSide::Right).centre.x, 1040, 1e-2f) << "not dragged";
 }
 
 TEST_F(SdlInputMapperTest, ATapOnAButtonClicksItAndStartsNoStick) {
@@ -327,6 +343,12 @@ TEST_F(SdlInputMapperTest, ATapOnAButtonClicksItAndStartsNoStick) {
     EXPECT_EQ(log->clicked, std::vector<std::string>{"GrenadeButton"});
     EXPECT_EQ(UISystem::Get().hoveredButton(), nullptr) << "a lifted finger hovers nothing";
     EXPECT_TRUE(mapper.touchActive());
+
+    // A picture under the finger is no button: the stick starts there.
+    const Vector2 ring = ScreenOf(*Sprite("StickRing", nullptr, {-400, 100}));
+    Send(FingerEvent(SDL_FINGERDOWN, 6, ring.x / kW, 1 - ring.y / kH));
+    Frame();
+    EXPECT_TRUE(left.engaged());
 }
 
 TEST_F(SdlInputMapperTest, PadSticksMovePastTheDeadZoneAndButtonsPress) {
