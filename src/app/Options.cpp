@@ -10,7 +10,8 @@ namespace app {
 using engine::MakeError;
 
 const char* UsageText() {
-    return "usage: holdout [--windowed|--fullscreen] [--size WxH]\n"
+    return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
+           "               [--trace FILE] [--seed N] [--data-dir DIR] [--max-seconds S]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--trace FILE]\n"
            "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
            "               [--max-seconds S] [--dump-state FILE] [--log-file FILE] [--verbose]\n";
@@ -112,8 +113,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     }
     if (sawScene && sawLevel) return MakeError("--scene and --level cannot be used together");
     if (o.windowed && o.fullscreen) return MakeError("--windowed and --fullscreen cannot be used together");
-    if ((!o.inputFile.empty() || o.maxSeconds) && !o.headless)
-        return MakeError("--input and --max-seconds need --headless");
+    if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
     if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
     return o;
 }
