@@ -15,9 +15,12 @@
 #include "app/InputBridge.h"
 #include "core/CommonData.h"
 #include "core/GameController.h"
+#include "core/GameDataManager.h"
 #include "enemies/BloodPool.h"
 #include "menus/GameMenu.h"
+#include "objectives/DestroyAim.h"
 #include "objectives/FindTargetMove.h"
+#include "objectives/Tutorial.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -184,6 +187,77 @@ TEST_F(Level, EveryLevelLoadsWiredToItsControllerPoolAndSoldier) {
         TearDown();
         events.clear();
     }
+}
+
+TEST_F(Level, TutorialIsCompletedByWalkingToTheMarkersAndShootingTheTargets) {
+    Open("Level0");
+    GameObject* tutorialObject = GameObject::Find("Tutorial");
+    ASSERT_NE(tutorialObject, nullptr);
+    auto* tutorial = tutorialObject->GetComponent<game::Tutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    // The texts are hidden until shown, so they are reached through the tutorial.
+    GameObject* texts[] = {tutorial->TextOne.get(), tutorial->TextTwo.get(),
+                           tutorial->TextThree.get(), tutorial->TextFour.get()};
+    auto button = [](GameObject* panel) -> GameObject& {
+        engine::Transform* b = panel->transform().Find("Button");
+        EXPECT_NE(b, nullptr);
+        return b->gameObject();
+    };
+    std::vector<Vector3> markers;
+    for (const char* m : {"Marker1", "Marker2", "Marker3"}) {
+        GameObject* marker = GameObject::Find(m);
+        ASSERT_NE(marker, nullptr) << m;
+        markers.push_back(marker->transform().position());
+    }
+    std::vector<GameObject*> targets;
+    for (const char* t : {"Target1", "Target2", "Target3"}) {
+        targets.push_back(GameObject::Find(t));
+        ASSERT_NE(targets.back(), nullptr) << t;
+    }
+    GameObject* closing = tutorial->TextFive.get();
+    ASSERT_NE(closing, nullptr);
+    std::size_t next = 0;
+    const double end = engine::Time::unscaledTimeAsDouble() + 90;
+    while (engine::Time::unscaledTimeAsDouble() < end && !closing->activeSelf()) {
+        bool reading = false;
+        for (GameObject* panel : texts) {
+            if (panel && panel->activeInHierarchy()) {
+                // Read it, then tap its button.
+                app::InputBridge::Move(0, 0);
+                Tick(0.5);
+                app::InputBridge::Click(button(panel));
+                reading = true;
+                ++next;
+                break;
+            }
+        }
+        if (!reading) {
+            const Vector3 me = Player().transform().position();
+            if (next >= 1 && next <= 3) {
+                Vector3 d = markers[next - 1] - me;
+                const float len = Distance(markers[next - 1], me);
+                if (len > 0.3f) app::InputBridge::Move(d.x / len, d.z / len);
+            } else if (next >= 4) {
+                app::InputBridge::Move(0, 0);
+                for (GameObject* t : targets) {
+                    if (t->GetComponent<game::DestroyAim>()->DestroySelf) continue;
+                    Vector3 d = t->transform().position() - me;
+                    const float len = Distance(t->transform().position(), me);
+                    app::InputBridge::Aim(d.x / len, d.z / len, true);
+                    break;
+                }
+            }
+        }
+        Tick(3 * kFrame);
+    }
+    app::InputBridge::Aim(0, 0, false);
+    ASSERT_TRUE(closing->activeSelf());
+    EXPECT_EQ(game::GameDataManager::TutoralComplete(), 1);
+    EXPECT_EQ(game::GameDataManager::GetTutoral(), 5);
+    // Its button leads on to the level select.
+    app::InputBridge::Click(button(closing));
+    Tick(0.5);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
 }
 
 TEST_F(Level, ArenaZombiesFindTheStandingSoldierAndBiteHim) {
