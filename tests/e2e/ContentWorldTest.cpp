@@ -160,6 +160,7 @@ struct Level : ::testing::Test {
         // The figures a balance change moves, for the test report.
         RecordProperty("game_seconds", std::to_string(engine::Time::timeAsDouble()));
         RecordProperty("kills", Count("kill"));
+        RecordProperty("coins", Menu().GameCoins);
         RecordProperty("took_gift", tookGift ? 1 : 0);
         if (auto* health = Player().GetComponent<game::PlayerHealth>())
             RecordProperty("health_left", health->currentHealth);
@@ -258,6 +259,18 @@ TEST_F(Level, TutorialIsCompletedByWalkingToTheMarkersAndShootingTheTargets) {
     app::InputBridge::Click(button(closing));
     Tick(0.5);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
+}
+
+TEST_F(Level, ACoinDroppedWhereTheSoldierStandsIsPickedUp) {
+    Open("Level2");
+    Tick(2);
+    Menu().HideTitle();
+    Tick(0.1);
+    // A zombie dying at his feet drops its coin one unit up, inside him.
+    game::GameController::Instance->ShowCoin(Player().transform().position() - Vector3{0, 0.9f, 0});
+    Tick(0.2);
+    EXPECT_EQ(Count("coins"), 1);
+    EXPECT_EQ(Menu().GameCoins, 5);
 }
 
 TEST_F(Level, ArenaZombiesFindTheStandingSoldierAndBiteHim) {
