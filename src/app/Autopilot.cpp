@@ -489,6 +489,7 @@ void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& thre
     for (const Threat& t : threats)
         if (FlatDistance(at, t.zombie->transform().position()) <= kGroupRadius) ++group;
     if (group >= s.grenadeGroup) {
+        engine::Log::Info("autopilot: grenade at a group of ", group);
         InputBridge::Grenade();
         lastGrenade_ = now;
     }
