@@ -37,7 +37,9 @@ constexpr float kWaypointReached = 0.7f;
 constexpr float kStuckWindow = 1.0f;    // game seconds over which progress is measured
 constexpr float kStuckDistance = 0.3f;  // less than this in the window is stuck
 constexpr float kUnstickSeconds = 0.6f;
-constexpr float kLoseRetry = 1.5f;      // unscaled seconds between two tries on the lose panel
+// Unscaled seconds each way of going on is given on the lose panel: a
+// rewarded video lasts a few.
+constexpr float kLoseRetry = 6.0f;
 constexpr float kMissingTarget = 3.0f;  // a step whose objects never show is skipped after this
 constexpr float kGroupRadius = 3.5f;    // zombies this close to the aimed one count as its group
 constexpr float kAimSettle = 0.3f;      // aimed this long before a grenade leaves
