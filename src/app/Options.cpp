@@ -13,7 +13,7 @@ const char* UsageText() {
     return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
            "               [--trace FILE] [--seed N] [--data-dir DIR] [--max-seconds S]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--trace FILE]\n"
-           "               [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
+           "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
            "               [--max-seconds S] [--dump-state FILE] [--log-file FILE] [--verbose]\n";
 }
 
@@ -50,6 +50,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.windowed = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -112,6 +114,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     if (sawScene && sawLevel) return MakeError("--scene and --level cannot be used together");
     if (o.windowed && o.fullscreen) return MakeError("--windowed and --fullscreen cannot be used together");
     if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
+    if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
     return o;
 }
 
