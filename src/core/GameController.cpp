@@ -7,6 +7,7 @@
 #include "enemies/BloodPool.h"
 #include "enemies/EnemyHealth.h"
 #include "menus/GameMenu.h"
+#include "objectives/GiftControl.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -159,7 +160,9 @@ void GameController::CoinAudioPlay() {
     if (GameDataManager::GetSound() == 0 && GetCoinAudio) GetCoinAudio->Play();
 }
 
-void GameController::CloneGift() {}
+void GameController::CloneGift() {
+    if (giftCon) giftCon->CloneGift();
+}
 
 HOLDOUT_COMPONENT(GameController) {
     t.base<engine::Behaviour>();
@@ -170,6 +173,7 @@ HOLDOUT_COMPONENT(GameController) {
     t.field("current_level", &GameController::current_level);
     t.field("prefabCoin", &GameController::prefabCoin);
     t.field("GetCoinEffect", &GameController::GetCoinEffect);
+    t.field("giftCon", &GameController::giftCon);
     t.field("prefabPool", &GameController::prefabPool);
     t.field("bloodPool", &GameController::bloodPool);
     t.field("player", &GameController::player);

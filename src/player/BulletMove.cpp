@@ -3,6 +3,10 @@
 #include "core/GameController.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyManagerCreater.h"
+#include "objectives/DestroyAim.h"
+#include "objectives/RobberMove.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinDestroyBlocks.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -50,12 +54,21 @@ void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
             zombie->TakeDamage(CurrentDamage, p);
             if (addForce) zombie->addForce(transform().forward());
         }
+    } else if (hit.CompareTag("Target")) {
+        // A target takes the hit through the first of its damage receivers.
+        if (auto* aim = hit.GetComponent<DestroyAim>())
+            aim->DestroyByShoot(CurrentDamage, p);
+        else if (auto* blocks = hit.GetComponent<WinDestroyBlocks>())
+            blocks->Damage(CurrentDamage, p);
+        else if (auto* robber = hit.GetComponent<RobberMove>())
+            robber->Damage(CurrentDamage, p);
     } else if (hit.CompareTag("Creater")) {
         if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
             nest->attackCreater(CurrentDamage);
+    } else if (hit.CompareTag("Truck")) {
+        if (auto* truck = hit.GetComponent<TruckHealthFollow>())
+            truck->takeDamege(CurrentDamage, p);
     }
-    // "Target" (DestroyAim, WinDestroyBlocks, RobberMove) and "Truck"
-    // (TruckHealthFollow) join as those components land.
 }
 
 void BulletMove::Active() {

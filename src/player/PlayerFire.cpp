@@ -4,6 +4,9 @@
 #include "core/GameDataManager.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyManagerCreater.h"
+#include "objectives/DestroyAim.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinDestroyBlocks.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -135,12 +138,19 @@ void PlayerFire::ShootFlame() {
     if (hit.CompareTag("Enemy")) {
         if (auto* zombie = hit.GetComponent<EnemyHealth>())
             zombie->TakeDamage(CurrentDamage, shootHit.point);
+    } else if (hit.CompareTag("Target")) {
+        // The flame does not reach the robber: only the destructibles burn.
+        if (auto* aim = hit.GetComponent<DestroyAim>())
+            aim->DestroyByShoot(CurrentDamage, shootHit.point);
+        else if (auto* blocks = hit.GetComponent<WinDestroyBlocks>())
+            blocks->Damage(CurrentDamage, shootHit.point);
     } else if (hit.CompareTag("Creater")) {
         if (auto* nest = hit.GetComponent<EnemyManagerCreater>())
             nest->attackCreater(CurrentDamage);
+    } else if (hit.CompareTag("Truck")) {
+        if (auto* truck = hit.GetComponent<TruckHealthFollow>())
+            truck->takeDamege(CurrentDamage, shootHit.point);
     }
-    // "Target" (DestroyAim, WinDestroyBlocks) and "Truck" (TruckHealthFollow)
-    // join as those components land.
 }
 
 void PlayerFire::ExchageClipsStart() {

@@ -1,7 +1,9 @@
 #include "player/PlayerFireOnCarFour.h"
 
 #include "core/CommonData.h"
+#include "objectives/CoinManager.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "player/PlayerFire.h"
 #include "player/PlayerMoveControl.h"
@@ -55,8 +57,9 @@ void PlayerFireOnCarFour::FixedUpdate() {
 }
 
 void PlayerFireOnCarFour::OnTriggerEnter(engine::Collider& other) {
-    // Coins are picked up through CoinManager once it lands.
-    (void)other;
+    engine::GameObject& touched = other.gameObject();
+    if (!touched.CompareTag("GameCoin")) return;
+    if (auto* coin = touched.GetComponent<CoinManager>()) coin->GetByPlayer();
 }
 
 void PlayerFireOnCarFour::ExchangeWeaponGift(int number) {

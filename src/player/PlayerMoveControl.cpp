@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CommonData.h"
+#include "objectives/CoinManager.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
@@ -122,8 +123,9 @@ void PlayerMoveControl::FixedUpdate() {
 }
 
 void PlayerMoveControl::OnTriggerEnter(engine::Collider& other) {
-    // Coins are picked up through CoinManager once it lands.
-    (void)other;
+    engine::GameObject& touched = other.gameObject();
+    if (!touched.CompareTag("GameCoin")) return;
+    if (auto* coin = touched.GetComponent<CoinManager>()) coin->GetByPlayer();
 }
 
 void PlayerMoveControl::ExchangeWeaponGift(int number) {

@@ -1,6 +1,14 @@
 #include "core/GameController.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/GameDataManager.h"
 #include "game/player/PlayerFixture.h"
+#include "objectives/GiftControl.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/store/SettingsStore.h"
 
 namespace playertest {
 namespace {
@@ -115,6 +123,70 @@ TEST_F(GameControllerTest, ACoinDropsOneUnitAboveTheDeathFromThePool) {
             ++found;
         }
     EXPECT_EQ(found, 1);
+}
+
+TEST_F(GameControllerTest, OnlyLevelTwoShowsItsKillsOfEightyOnTheMenu) {
+    struct Case {
+        int level;
+        const char* goal;
+        const char* shown;
+    };
+    // Level 3's menu leaves the counter as the scene set it.
+    const Case cases[] = {{2, "80", "79"}, {3, "-", "-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        CommonData::current_level = c.level;
+        GameController* gc = MakeController(c.level, true);
+        menu->EnemyNumber->SetText("-");
+        menu->EnemyNumberMax->SetText("-");
+        Step();  // Start
+        EXPECT_EQ(menu->EnemyNumberMax->text(), c.goal);
+        for (int i = 0; i < 79; ++i) gc->SetEnemyDeadNumber();
+        EXPECT_EQ(menu->EnemyNumber->text(), c.shown);
+        EXPECT_EQ(Count("win"), 0);
+    }
+}
+
+TEST_F(GameControllerTest, CoinsAndGiftRequestsGoToTheMenuAndTheDispenser) {
+    GameController* gc = MakeController(1, true);
+    GameObject* gifts = engine.CreateGameObject("Gifts");
+    auto* dispenser = gifts->AddComponent<GiftControl>();
+    gc->giftCon = dispenser;
+    Step();
+    gc->SetGameCoins(5);
+    gc->SetGameCoins(5);
+    EXPECT_EQ(menu->GameCoinsText->text(), "10");
+    EXPECT_EQ(Count("coins"), 2);
+
+    dispenser->CancelInvoke();  // drop the level's first gift
+    gc->CloneGift();
+    EXPECT_TRUE(dispenser->IsInvoking("GiveGift"));
+}
+
+TEST_F(GameControllerTest, TheDeathAndCoinSoundsFollowTheSoundSwitch) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("holdout-g6-controller-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::vector<std::string> warnings;
+    engine.SetSettings(SettingsStore::Open(dir, warnings));
+    GameController* gc = MakeController(1);
+    gc->ZombieDeadAudio = engine.CreateGameObject("ZombieDead")->AddComponent<AudioSource>();
+    gc->GetCoinAudio = engine.CreateGameObject("Coin")->AddComponent<AudioSource>();
+    for (AudioSource* a : {gc->ZombieDeadAudio.get(), gc->GetCoinAudio.get()}) {
+        a->playOnAwake = false;
+        a->clip = AudioClip::Make("Sounds/Effect", 1.0f);
+    }
+    for (int sound : {1, 0}) {
+        SCOPED_TRACE(sound);
+        GameDataManager::SetSound(sound);
+        gc->ZombieAudioPlay();
+        gc->CoinAudioPlay();
+        EXPECT_EQ(gc->ZombieDeadAudio->isPlaying(), sound == 0);
+        EXPECT_EQ(gc->GetCoinAudio->isPlaying(), sound == 0);
+    }
+    engine.SetSettings(nullptr);
+    fs::remove_all(dir);
 }
 
 }  // namespace

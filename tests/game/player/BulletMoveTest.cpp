@@ -1,6 +1,7 @@
 #include "player/BulletMove.h"
 
 #include "enemies/EnemyManagerCreater.h"
+#include "game/player/DamageReceivers.h"
 #include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -87,6 +88,35 @@ TEST_F(BulletMoveTest, ABulletHittingANestDamagesIt) {
     Step(6);
     EXPECT_EQ(nest->current, 43);
     EXPECT_FALSE(pool->IsSpawned(b->gameObject()));
+}
+
+TEST_F(BulletMoveTest, AHitReachesTheFirstReceiverItsTagNames) {
+    struct Case {
+        const char* tag;
+        unsigned has;
+        const char* hurt;
+    };
+    const Case cases[] = {
+        {"Target", kAim | kBlocks, "aim"},  // the aim comes first
+        {"Target", kBlocks | kRobber, "blocks"},
+        {"Target", kRobber, "robber"},
+        {"Target", kTruck, ""},  // a truck's receiver answers only to its own tag
+        {"Truck", kTruck | kAim, "truck"},
+        {"Player", kAim | kTruck, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " -> " + c.hurt);
+        Receivers r = MakeReceivers(engine, c.tag, c.has, {0, 1, 3});
+        Step();  // their Start fills them
+        BulletMove* b = Fire({0, 1, 0}, 40, 20);
+        b->CurrentDamage = 7;
+        Step(6);
+        EXPECT_FALSE(pool->IsSpawned(b->gameObject())) << "every hit spends the bullet";
+        EXPECT_EQ(r.Hurt(), c.hurt);
+        EXPECT_EQ(r.Lost(), *c.hurt ? 7 : 0);
+        Destroy(r.object);
+        Step();
+    }
 }
 
 TEST_F(BulletMoveTest, WithoutALevelPoolTheImpactIsMadeAndDestroyedHalfASecondLater) {

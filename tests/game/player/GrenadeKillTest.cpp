@@ -60,9 +60,7 @@ TEST_F(ZombieKillTest, AGrenadeKillsTheZombiesInItsRadiusWithTheDeathASecondLate
     EXPECT_EQ(far->currentHealth, far->startingHealth);
 }
 
-TEST_F(ZombieKillTest, ABulletDamagesTheZombieItHits) {
-    EnemyHealth* zombie = MakeZombie({0, 1, 3});
-    Step();
+TEST_F(ZombieKillTest, ABulletDamagesTheZombieItHitsAndPushesItOnlyIfItsGunDoes) {
     GameObject* bullet = engine.CreateGameObject("Bullet");
     bullet->SetActive(false);
     bullet->AddComponent<SphereCollider>()->SetRadius(0.05f);
@@ -70,11 +68,19 @@ TEST_F(ZombieKillTest, ABulletDamagesTheZombieItHits) {
     body->SetUseGravity(false);
     body->SetKinematic(true);
     bullet->AddComponent<BulletMove>();
-    GameObject* copy = pool->Spawn(*bullet, {0, 1, 0}, math::Identity());
-    copy->GetComponent<BulletMove>()->CurrentDamage = 30;
-    Step(6);
-    EXPECT_EQ(zombie->currentHealth, zombie->startingHealth - 30);
-    EXPECT_FALSE(pool->IsSpawned(*copy));
+    for (bool push : {false, true}) {
+        SCOPED_TRACE(push);
+        EnemyHealth* zombie = MakeZombie({push ? 4.0f : 0.0f, 1, 3});
+        Step();
+        GameObject* copy = pool->Spawn(*bullet, {push ? 4.0f : 0.0f, 1, 0}, math::Identity());
+        auto* move = copy->GetComponent<BulletMove>();
+        move->CurrentDamage = 30;
+        move->addForce = push;
+        Step(6);
+        EXPECT_EQ(zombie->currentHealth, zombie->startingHealth - 30);
+        EXPECT_EQ(zombie->IsInvoking("moveComplete"), push) << "a push ends half a second later";
+        EXPECT_FALSE(pool->IsSpawned(*copy));
+    }
 }
 
 TEST_F(ZombieKillTest, TheLevelTwoWinKillsEveryZombieWithoutWinningAgain) {

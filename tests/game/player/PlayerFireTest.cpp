@@ -1,6 +1,7 @@
 #include "player/PlayerFire.h"
 
 #include "enemies/EnemyManagerCreater.h"
+#include "game/player/DamageReceivers.h"
 #include "game/player/PlayerFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -147,7 +148,7 @@ TEST_F(PlayerFireTest, AThrowTakesOneAndAHalfSecondsAndIgnoresPressesMeanwhile) 
     grenade->SetTag("Grenade");
     grenade->transform().SetPosition({0, -100, 0});
     grenade->AddComponent<BoxCollider>();
-    grenade->AddComponent<Rigidbody>()->SetKinematic(true);
+    grenade->AddComponent<Rigidbody>()->SetUseGravity(false);  // nothing moves it
     s.fire->Grenade = grenade;
     s.fire->spawnGrePoint = &s.object->transform();
 
@@ -166,6 +167,17 @@ TEST_F(PlayerFireTest, AThrowTakesOneAndAHalfSecondsAndIgnoresPressesMeanwhile) 
                              [&](GameObject* o) { return o != grenade; });
     };
     EXPECT_EQ(thrown(), 1);
+    // Two ordinary pushes on a body of mass 1 over one 0.02 s step: 4 units
+    // per second along its forward axis and 6 upward.
+    Step();
+    std::vector<GameObject*> found;
+    GameObject::FindGameObjectsWithTag("Grenade", found);
+    for (GameObject* o : found) {
+        if (o == grenade) continue;
+        Rigidbody* body = o->GetComponent<Rigidbody>();
+        EXPECT_NEAR(body->velocity().z, 4, 1e-3f);
+        EXPECT_NEAR(body->velocity().y, 6, 1e-3f);
+    }
     Step(80);
     EXPECT_EQ(thrown(), 1) << "the second press made no grenade";
 }
@@ -217,6 +229,31 @@ TEST_F(PlayerFireTest, AFlameShotDamagesTheNestItHits) {
     Step();
     s.fire->ShootFlame();
     EXPECT_EQ(nest->current, 20 - s.fire->flameDamage());
+}
+
+TEST_F(PlayerFireTest, AFlameShotBurnsDestructiblesAndTrucksButNotTheRobber) {
+    struct Case {
+        const char* tag;
+        unsigned has;
+        const char* hurt;
+    };
+    const Case cases[] = {
+        {"Target", kAim | kBlocks, "aim"}, {"Target", kBlocks | kRobber, "blocks"},
+        {"Target", kRobber, ""},           {"Truck", kTruck, "truck"},
+        {"Enemy", kAim | kTruck, ""},
+    };
+    Begin({}, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " -> " + c.hurt);
+        Receivers r = MakeReceivers(engine, c.tag, c.has, {0, 0, 4}, 9);
+        Step();
+        s.fire->ShootFlame();
+        ASSERT_NE(s.fire->lastFlameHit().collider, nullptr);
+        EXPECT_EQ(r.Hurt(), c.hurt);
+        EXPECT_EQ(r.Lost(), *c.hurt ? s.fire->flameDamage() : 0);
+        Destroy(r.object);
+        Step();
+    }
 }
 
 TEST_F(PlayerFireTest, TheFlameShowsFromTheFirstShotUntilRelease) {

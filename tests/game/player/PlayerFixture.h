@@ -10,6 +10,7 @@
 
 #include "core/CommonData.h"
 #include "core/GameController.h"
+#include "menus/GameMenu.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -84,8 +85,9 @@ struct PlayerFixture : ::testing::Test {
     }
     static void Release(StickSide side) { InputSystem::Get().SetStick(side, 0, 0, false); }
 
-    // The level controller with the level's pool.
-    GameController* MakeController(int level) {
+    // The level controller with the level's pool and, when asked for, the
+    // in-level menu beside it with its kill and coin labels.
+    GameController* MakeController(int level, bool withMenu = false) {
         GameObject* poolObject = engine.CreateGameObject("PoolManager");
         poolObject->SetActive(false);
         pool = poolObject->AddComponent<SpawnPool>();
@@ -96,10 +98,20 @@ struct PlayerFixture : ::testing::Test {
         auto* gc = o->AddComponent<GameController>();
         gc->current_level = level;
         gc->prefabPool = pool;
+        if (withMenu) {
+            menu = o->AddComponent<GameMenu>();
+            GameObject* counter = engine.CreateGameObject("Counter");
+            menu->EnemyNumber =
+                engine.CreateGameObject("Killed", &counter->transform())->AddComponent<UILabel>();
+            menu->EnemyNumberMax =
+                engine.CreateGameObject("Goal", &counter->transform())->AddComponent<UILabel>();
+            menu->GameCoinsText = engine.CreateGameObject("Coins")->AddComponent<UILabel>();
+        }
         o->SetActive(true);
         return gc;
     }
     SpawnPool* pool = nullptr;
+    GameMenu* menu = nullptr;
 
     // The soldier with an animator, the weapon controller, six guns (0..5)
     // as children, both clip labels and the muzzle light.

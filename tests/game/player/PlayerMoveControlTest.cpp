@@ -2,6 +2,7 @@
 
 #include "game/player/PlayerFixture.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Camera.h"
 
 namespace playertest {
 namespace {
@@ -37,9 +38,10 @@ TEST(AngleAroundAxis, IsSignedInThePhysicsSenseOfRotation) {
     };
     const Case cases[] = {
         {{0, 0, 1}, {1, 0, 0}, 90},  // +z toward +x about +y is positive
-        {{0, 0, 1}, {-1, 0, 0}, -90},  {{0, 0, 1}, {0, 0, -1}, 180},
-        {{0, 0, 1}, {0, 0, 1}, 0},     {{0, 0, 1}, {1, 5, 1}, 45},  // the vertical part is dropped
-        {{0, 3, 2}, {-2, -1, 0}, -90},
+        {{0, 0, 1}, {-1, 0, 0}, -90},  {{0, 0, 1}, {0, 0, -1}, 180}, {{0, 0, 1}, {0, 0, 1}, 0},
+        {{0, 0, 1}, {1, 5, 1}, 45},                                // the vertical part is dropped
+        {{0, 3, 2}, {-2, -1, 0}, -90}, {{0, 0, 1}, {0, 4, 0}, 0},  // nothing left in the plane: no
+                                                                   // turn rather than NaN
     };
     for (const auto& c : cases)
         EXPECT_NEAR(PlayerMoveControl::AngleAroundAxis(c.a, c.b, math::kUp), c.degrees, 1e-3f)
@@ -56,6 +58,24 @@ TEST_F(PlayerMoveControlTest, TheVelocityReachesTheStickTargetInOneStep) {
     Step();
     EXPECT_NEAR(body->velocity().x, 0, 1e-3f);
     EXPECT_NEAR(body->velocity().z, -2.5f, 1e-3f);
+}
+
+TEST_F(PlayerMoveControlTest, StickUpWalksTowardTheTopOfTheScreenAsTheLevelStarted) {
+    GameObject* cam = engine.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform().SetRotation(math::Euler(50, 90, 0));  // looking down, turned
+    Vector3 up = cam->transform().forward();
+    up.y = 0;
+    up = glm::normalize(up);
+    Begin(0);
+    cam->transform().SetRotation(math::Euler(50, 0, 0));  // later turns are not followed
+    Stick(StickSide::Left, 0, 1);
+    Step();
+    EXPECT_NEAR(body->velocity().x, up.x * 5, 1e-3f);
+    EXPECT_NEAR(body->velocity().y, 0, 1e-3f);
+    EXPECT_NEAR(body->velocity().z, up.z * 5, 1e-3f);
+    EXPECT_GT(std::abs(up.x), 0.99f) << "the yaw turned the frame";
 }
 
 TEST_F(PlayerMoveControlTest, BothSticksReleasedStopTheSoldier) {
