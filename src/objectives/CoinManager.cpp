@@ -42,9 +42,9 @@ void CoinManager::WillRwmove() {
 
     CancelInvoke("WillRwmove");
     engine::Tweens::KillAll(transform());
-    engine::Tweens::Scale(transform(), 0.0f,
-                          {.duration = 0.5f, .autoKill = true,
-                           .onComplete = {*this, "DestroySelf"}});
+    engine::Tweens::Scale(
+        transform(), 0.0f,
+        {.duration = 0.5f, .autoKill = true, .onComplete = {*this, "DestroySelf"}});
 }
 
 void CoinManager::DestroySelf() {

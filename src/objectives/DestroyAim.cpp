@@ -12,7 +12,10 @@ namespace game {
 
 void DestroyAim::Awake() {
     audioSet = gameObject().GetComponent<engine::AudioSource>();
-    if (!HitParticle) HitParticle = gameObject().GetComponentInChildren<engine::ParticleSystem>();
+    // Children are not yet marked active while this object wakes, so the
+    // look-up cannot skip inactive ones.
+    if (!HitParticle)
+        HitParticle = gameObject().GetComponentInChildren<engine::ParticleSystem>(true);
 }
 
 void DestroyAim::Start() {

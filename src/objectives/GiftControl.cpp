@@ -17,10 +17,14 @@ namespace {
 // Seconds between a pick-up and the next gift, by level.
 float SecondGiftDelay(int level) {
     switch (level) {
-        case 4: return 50;
-        case 6: return 30;
-        case 8: return 20;
-        default: return 40;
+        case 4:
+            return 50;
+        case 6:
+            return 30;
+        case 8:
+            return 20;
+        default:
+            return 40;
     }
 }
 
@@ -64,9 +68,8 @@ void GiftControl::GiveGift() {
         currentPoint = engine::Random::Range(0, static_cast<int>(GiftPoint.size()));
 
     // 4. The gift itself, with the template's rotation.
-    engine::GameObject* gift =
-        engine::Instantiate(*Gift, GiftPoint[static_cast<size_t>(currentPoint)],
-                            Gift->transform().rotation());
+    engine::GameObject* gift = engine::Instantiate(
+        *Gift, GiftPoint[static_cast<size_t>(currentPoint)], Gift->transform().rotation());
     if (!gift) return;
 
     // 5.
@@ -102,26 +105,45 @@ void GiftControl::SetGiftCanGive() {
     const int n = currentPoint;
     int lastGift = 0;  // 0: the chain is never cut
     switch (level) {
-        case 1: choose(kShotgun); lastGift = 1; break;
-        case 2: choose(kShotgun); lastGift = 2; break;
-        case 3:
-            if (n == 1) choose(kShotgun);
-            else if (n == 2) choose(kMinigun);
+        case 1:
+            choose(kShotgun);
+            lastGift = 1;
+            break;
+        case 2:
+            choose(kShotgun);
             lastGift = 2;
             break;
-        case 4: choose(kMinigun); lastGift = 2; break;
+        case 3:
+            if (n == 1)
+                choose(kShotgun);
+            else if (n == 2)
+                choose(kMinigun);
+            lastGift = 2;
+            break;
+        case 4:
+            choose(kMinigun);
+            lastGift = 2;
+            break;
         case 5:
-            if (n == 1) choose(kMinigun);
-            else if (n == 2 || n == 3) choose(kFlameGun);
+            if (n == 1)
+                choose(kMinigun);
+            else if (n == 2 || n == 3)
+                choose(kFlameGun);
             lastGift = 3;
             break;
-        case 6: choose(kFlameGun); lastGift = 3; break;
+        case 6:
+            choose(kFlameGun);
+            lastGift = 3;
+            break;
         case 8:
-            if (n == 1 || n == 2) choose(kShotgun);
-            else if (n == 3) choose(kFlameGun);
+            if (n == 1 || n == 2)
+                choose(kShotgun);
+            else if (n == 3)
+                choose(kFlameGun);
             lastGift = 3;
             break;
-        default: break;
+        default:
+            break;
     }
     if (lastGift != 0 && n == lastGift) CommonData::isCnaGiveGift = false;
 }

@@ -15,7 +15,8 @@ inline void SetValue(const engine::Ref<engine::UIProgressBar>& bar, int current,
 // Stops following and hides the bar (the object is gone or lost).
 inline void Hide(const engine::Ref<engine::UIProgressBar>& bar) {
     if (!bar) return;
-    if (auto* follow = bar->gameObject().GetComponent<BloodSlideFollow>()) follow->setUnitExist(false);
+    if (auto* follow = bar->gameObject().GetComponent<BloodSlideFollow>())
+        follow->setUnitExist(false);
     bar->gameObject().SetActive(false);
 }
 
@@ -23,7 +24,8 @@ inline void Hide(const engine::Ref<engine::UIProgressBar>& bar) {
 inline void Revive(const engine::Ref<engine::UIProgressBar>& bar) {
     if (!bar) return;
     bar->SetValue(1);
-    if (auto* follow = bar->gameObject().GetComponent<BloodSlideFollow>()) follow->setUnitExist(true);
+    if (auto* follow = bar->gameObject().GetComponent<BloodSlideFollow>())
+        follow->setUnitExist(true);
     bar->gameObject().SetActive(true);
 }
 

@@ -30,7 +30,7 @@ void LevelFiveControl::MoveEngineSet(int current, int max, int number) {
     if (current == 0) return;
 
     // 2. The set's fire, lit on its first hit.
-    bool* notLit = number == 0 ? &isFirtShow
+    bool* notLit = number == 0   ? &isFirtShow
                    : number == 1 ? &isSecondShow
                    : number == 2 ? &isThirdShow
                                  : nullptr;
@@ -44,9 +44,12 @@ void LevelFiveControl::MoveEngineSet(int current, int max, int number) {
     auto& played = TowerEffect[static_cast<size_t>(number)];
     const float r = static_cast<float>(current) / static_cast<float>(max);
     int stage = -1;
-    if (0.5f < r && r <= 0.75f && !played[0]) stage = 0;
-    else if (0.25f < r && r <= 0.5f && !played[1]) stage = 1;
-    else if (0.0f < r && r <= 0.25f && !played[2]) stage = 2;
+    if (0.5f < r && r <= 0.75f && !played[0])
+        stage = 0;
+    else if (0.25f < r && r <= 0.5f && !played[1])
+        stage = 1;
+    else if (0.0f < r && r <= 0.25f && !played[2])
+        stage = 2;
     if (stage < 0) return;
 
     // 4. Rubble at the base.

@@ -37,11 +37,13 @@ void LevelFourControl::StartJump() {
         body->SetVelocity(engine::Vector3(0.0f));
     }
 
-    engine::Tweens::Path(*Player, {.points = PlayerPath, .type = engine::PathType::CatmullRom,
-                                   .resolution = 10},
-                         {.speed = kJumpSpeed, .ease = engine::Ease::Linear,
-                          .update = engine::TweenUpdate::FixedStep, .autoKill = true,
-                          .onComplete = {*this, "MoveComplete"}});
+    engine::Tweens::Path(
+        *Player, {.points = PlayerPath, .type = engine::PathType::CatmullRom, .resolution = 10},
+        {.speed = kJumpSpeed,
+         .ease = engine::Ease::Linear,
+         .update = engine::TweenUpdate::FixedStep,
+         .autoKill = true,
+         .onComplete = {*this, "MoveComplete"}});
 }
 
 void LevelFourControl::MoveComplete() {

@@ -24,7 +24,9 @@ void LevelThreeControl::Start() {
 
 void LevelThreeControl::KeyNumber() {
     switch (keyNumberSet) {
-        case 0: keyNumberSet = 1; break;
+        case 0:
+            keyNumberSet = 1;
+            break;
         case 1:
             keyNumberSet = 2;
             Activate(Panel_Prompt);
@@ -33,7 +35,9 @@ void LevelThreeControl::KeyNumber() {
             Activate(robberEnemy);
             if (targetSet && robberEnemy) targetSet->ExchangeTarget(&robberEnemy->transform());
             break;
-        default: keyNumberSet = 3; break;
+        default:
+            keyNumberSet = 3;
+            break;
     }
 }
 

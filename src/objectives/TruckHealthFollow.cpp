@@ -36,8 +36,9 @@ constexpr float kDriveDelay = 2.0f;
 void TruckHealthFollow::Start() {
     first = true;
     current = bloodMax;
-    if (engine::GameObject* soldier = engine::GameObject::FindWithTag("Player"))
-        playerAni = soldier->GetComponent<PlayerAnimator>();
+    engine::GameObject* soldier =
+        player ? &player->gameObject() : engine::GameObject::FindWithTag("Player");
+    if (soldier) playerAni = soldier->GetComponent<PlayerAnimator>();
 }
 
 void TruckHealthFollow::takeDamege(int damage, engine::Vector3 /*point*/) {
@@ -85,10 +86,14 @@ void TruckHealthFollow::PlayMoveToTruck() {
     const engine::Vector3 spot = PlayerMovePoint->position();
     PlayerPath2 = {player->position(), spot};
     engine::Tweens::Path(*player,
-                         {.points = PlayerPath2, .type = engine::PathType::CatmullRom,
-                          .resolution = 10, .lookAt = spot},
-                         {.speed = kWalkSpeed, .ease = engine::Ease::Linear,
-                          .update = engine::TweenUpdate::FixedStep, .autoKill = true,
+                         {.points = PlayerPath2,
+                          .type = engine::PathType::CatmullRom,
+                          .resolution = 10,
+                          .lookAt = spot},
+                         {.speed = kWalkSpeed,
+                          .ease = engine::Ease::Linear,
+                          .update = engine::TweenUpdate::FixedStep,
+                          .autoKill = true,
                           .onComplete = {*this, "MoveComplete"}});
     CommonData::isGuide = true;
     if (playerAni) playerAni->SetPlayerAni(true);
@@ -108,12 +113,13 @@ void TruckHealthFollow::MoveComplete() {
 
 void TruckHealthFollow::JumpTruck() {
     if (player)
-        engine::Tweens::Path(*player,
-                             {.points = PlayerPath, .type = engine::PathType::CatmullRom,
-                              .resolution = 10},
-                             {.duration = kJumpTime, .ease = engine::Ease::Linear,
-                              .update = engine::TweenUpdate::Frame, .autoKill = true,
-                              .onComplete = {*this, "OnJumpComplete"}});
+        engine::Tweens::Path(
+            *player, {.points = PlayerPath, .type = engine::PathType::CatmullRom, .resolution = 10},
+            {.duration = kJumpTime,
+             .ease = engine::Ease::Linear,
+             .update = engine::TweenUpdate::Frame,
+             .autoKill = true,
+             .onComplete = {*this, "OnJumpComplete"}});
     if (playerAni) playerAni->Jump(true);
 }
 
@@ -164,6 +170,7 @@ HOLDOUT_COMPONENT(TruckHealthFollow) {
     t.field("control", &TruckHealthFollow::control);
     t.field("PlayerMovePoint", &TruckHealthFollow::PlayerMovePoint);
     t.field("PlayerPath", &TruckHealthFollow::PlayerPath);
+    t.field("PlayerPath2", &TruckHealthFollow::PlayerPath2);
     t.field("PlayerParent", &TruckHealthFollow::PlayerParent);
     t.field("rightControl", &TruckHealthFollow::rightControl);
     t.field("weapon", &TruckHealthFollow::weapon);

@@ -31,7 +31,9 @@ constexpr float kAshoreTime = 5.0f;
 constexpr float kLeaveDelay = 2.0f;
 
 engine::PathParams Route(const std::vector<engine::Vector3>& points, float lookAhead) {
-    return {.points = points, .type = engine::PathType::CatmullRom, .resolution = 10,
+    return {.points = points,
+            .type = engine::PathType::CatmullRom,
+            .resolution = 10,
             .lookAhead = lookAhead};
 }
 }  // namespace
@@ -40,15 +42,17 @@ engine::PathParams Route(const std::vector<engine::Vector3>& points, float lookA
 
 void TruckMove::StartTruckMove() {
     canMove = true;
+    if (GridsSet) StartCoroutine(GridsSet->InitSecond());
     if (TruckWhell) TruckWhell->SetBool("StartMove", true);
     if (!path1) return;
     engine::PathParams route = Route(path1->waypoints, 0.01f);
     route.onWaypoint = {*this, "onCarWayPoint"};
-    carPathTween = engine::Tweens::Path(
-        transform(), std::move(route),
-        {.speed = TruckMoveSpeed, .ease = engine::Ease::Linear,
-         .update = engine::TweenUpdate::FixedStep, .autoKill = true,
-         .onComplete = {*this, "onTruckComplete"}});
+    carPathTween = engine::Tweens::Path(transform(), std::move(route),
+                                        {.speed = TruckMoveSpeed,
+                                         .ease = engine::Ease::Linear,
+                                         .update = engine::TweenUpdate::FixedStep,
+                                         .autoKill = true,
+                                         .onComplete = {*this, "onTruckComplete"}});
 }
 
 void TruckMove::onCarWayPoint(int i) {
@@ -60,6 +64,7 @@ void TruckMove::onCarWayPoint(int i) {
 }
 
 void TruckMove::NextPoint() {
+    if (GridsSet) StartCoroutine(GridsSet->InitSecond2());
     if (TruckWhell) TruckWhell->SetBool("StartMove", true);
     carPathTween.Play();
     canMove = true;
@@ -79,7 +84,8 @@ void TruckMove::GameStart() {
 void TruckMove::onTruckComplete() {
     if (rightControl) rightControl->SetEnabled(false);
     if (Player)
-        if (auto* aim = Player->gameObject().GetComponent<PlayerFireOnCar>()) aim->SetEnabled(false);
+        if (auto* aim = Player->gameObject().GetComponent<PlayerFireOnCar>())
+            aim->SetEnabled(false);
     if (TruckWhell) TruckWhell->SetBool("StartMove", false);
 
     std::vector<engine::GameObject*> enemies;
@@ -105,8 +111,10 @@ void TruckMove::playerMoveOne() {
     engine::Tweens::Rotate(*Player, {0, -90, 0}, {.duration = 0.1f},
                            engine::RotateMode::WorldAxisAdd);
     engine::Tweens::Path(*Player, Route(playerPath0, 0),
-                         {.duration = kJumpOffTime, .update = engine::TweenUpdate::FixedStep,
-                          .autoKill = true, .onComplete = {*this, "playerMoveTwo"}});
+                         {.duration = kJumpOffTime,
+                          .update = engine::TweenUpdate::FixedStep,
+                          .autoKill = true,
+                          .onComplete = {*this, "playerMoveTwo"}});
 }
 
 void TruckMove::playerMoveTwo() {
@@ -116,8 +124,10 @@ void TruckMove::playerMoveTwo() {
     }
     if (!Player) return;
     engine::Tweens::Path(*Player, Route(playerPath1, 0.1f),
-                         {.speed = kWalkToBoatSpeed, .ease = engine::Ease::Linear,
-                          .update = engine::TweenUpdate::FixedStep, .autoKill = true,
+                         {.speed = kWalkToBoatSpeed,
+                          .ease = engine::Ease::Linear,
+                          .update = engine::TweenUpdate::FixedStep,
+                          .autoKill = true,
                           .onComplete = {*this, "onPlayerComplete"}});
 }
 
@@ -125,6 +135,7 @@ void TruckMove::onPlayerComplete() {
     if (Player && Boat) Player->SetParent(&Boat->transform(), true);
     if (playerAni) playerAni->SetPlayerAni(false);
     if (boatPath) boatPath->Play();
+    if (GridsSet) StartCoroutine(GridsSet->InitThird());
 }
 
 void TruckMove::onBoatComplete() {
@@ -132,8 +143,10 @@ void TruckMove::onBoatComplete() {
     if (!Player) return;
     Player->SetParent(nullptr, true);
     engine::Tweens::Path(*Player, Route(playerPath2, 0.1f),
-                         {.duration = kAshoreTime, .ease = engine::Ease::Linear,
-                          .update = engine::TweenUpdate::FixedStep, .autoKill = true,
+                         {.duration = kAshoreTime,
+                          .ease = engine::Ease::Linear,
+                          .update = engine::TweenUpdate::FixedStep,
+                          .autoKill = true,
                           .onComplete = {*this, "onPlayerComplete2"}});
 }
 

@@ -55,7 +55,8 @@ void Tutorial::setTutorialSteps(int number) {
             Show(TextFour, true);
             isGuide = true;
             break;
-        default: break;
+        default:
+            break;
     }
     if (!isGuide) return;
     EnableStick(leftControl, false);

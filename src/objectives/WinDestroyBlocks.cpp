@@ -23,7 +23,8 @@ void WinDestroyBlocks::Damage(int damage, engine::Vector3 /*position*/) {
     healthbar::SetValue(sliderSet, current, bloodMax);
 
     // The level-5 script sinks the towers by every hit, the breaking one too.
-    if (currentLevel == 5 && controlFive) controlFive->MoveEngineSet(current, bloodMax, DestroyTime);
+    if (currentLevel == 5 && controlFive)
+        controlFive->MoveEngineSet(current, bloodMax, DestroyTime);
     if (current > 0) return;
 
     switch (currentLevel) {
@@ -36,7 +37,8 @@ void WinDestroyBlocks::Damage(int damage, engine::Vector3 /*position*/) {
         case 5:
             if (controlFive) controlFive->DestroyEngineSet(DestroyTime);
             break;
-        default: break;
+        default:
+            break;
     }
     healthbar::Hide(sliderSet);
     // Level-5 sets stay: their script removes what breaks.

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/GameDataManager.h"
 #include "game/objectives/ObjectiveFixture.h"
 #include "objectives/CoinManager.h"
@@ -93,11 +95,14 @@ struct GiftTest : ObjectiveFixture {
         CommonData::current_level = level;
         gc = MakeController(level);
         soldier = MakeSoldier();
-        soldier.object->AddComponent<PlayerMoveControl>();
+        soldier.object->AddComponent<PlayerMoveControl>()->FireSet = soldier.fire;
         guide = soldier.object->AddComponent<FindTargetMove>();
         soldier.object->SetActive(true);
 
-        giftTemplate = MakeInactive("Gift");
+        // A live template, as a prefab's root is: its copies come out active.
+        // Far off, so the soldier never walks into the template itself.
+        giftTemplate = engine.CreateGameObject("Gift");
+        giftTemplate->transform().SetPosition({0, -1000, 0});
         giftTemplate->AddComponent<BoxCollider>()->SetTrigger(true);
         giftTemplate->AddComponent<GiftCollider>();
 
@@ -143,12 +148,15 @@ TEST_F(GiftTest, TheFirstGiftLiesAtPointOneAndPastTheEndPointsAreRandom) {
     EXPECT_EQ(guide->Gift.get(), &gifts[0]->transform());
     EXPECT_TRUE(guide->IsCanGift);
 
-    // The second point is past the end: drawn from {0, 1}.
-    control()->currentPoint = 1;
-    CommonData::isGiftExist = false;
-    control()->GiveGift();
-    EXPECT_GE(control()->currentPoint, 0);
-    EXPECT_LT(control()->currentPoint, 2);
+    // Later points are past the end: drawn from {0, 1}, both in turn.
+    std::set<int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        control()->currentPoint = 1;
+        CommonData::isGiftExist = false;
+        control()->GiveGift();
+        drawn.insert(control()->currentPoint);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1}));
 }
 
 TEST_F(GiftTest, ThePickUpHandsTheWeaponAndLevelTwoGivesItsSecondAndLastGiftAfterForty) {
@@ -210,14 +218,10 @@ struct GiftTableCase {
 
 TEST_F(GiftTest, EachLevelHasItsDelayWeaponsAndQuota) {
     const GiftTableCase cases[] = {
-        {1, 40, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 1},
-        {2, 40, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 2},
-        {3, 40, {{1, 0}, {4, 2}, {4, 2}, {4, 2}}, 2},
-        {4, 50, {{4, 2}, {4, 2}, {4, 2}, {4, 2}}, 2},
-        {5, 40, {{4, 2}, {2, 1}, {2, 1}, {2, 1}}, 3},
-        {6, 30, {{2, 1}, {2, 1}, {2, 1}, {2, 1}}, 3},
-        {7, 40, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0},
-        {8, 20, {{1, 0}, {1, 0}, {2, 1}, {2, 1}}, 3},
+        {1, 40, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 1}, {2, 40, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 2},
+        {3, 40, {{1, 0}, {4, 2}, {4, 2}, {4, 2}}, 2}, {4, 50, {{4, 2}, {4, 2}, {4, 2}, {4, 2}}, 2},
+        {5, 40, {{4, 2}, {2, 1}, {2, 1}, {2, 1}}, 3}, {6, 30, {{2, 1}, {2, 1}, {2, 1}, {2, 1}}, 3},
+        {7, 40, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0}, {8, 20, {{1, 0}, {1, 0}, {2, 1}, {2, 1}}, 3},
         {0, 40, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0},
     };
     GameObject* o = MakeInactive("Table");
@@ -265,17 +269,29 @@ struct ArrowTest : ObjectiveFixture {
 };
 
 TEST_F(ArrowTest, TheArrowShowsOnlyBeyondSixteenUnits) {
-    const Vector3 along = glm::normalize(guide->setVec);
+    // The default setVec is a little short of unit length, so nothing lies
+    // exactly along it (theta never reaches 0); a unit one shows the
+    // straight cases exactly.
+    guide->setVec = {0, 0, 1};
+    const Vector3 along = guide->setVec;
     Place(along * 16.0f);
     EXPECT_FALSE(arrow->gameObject().activeSelf());
     Place(along * 16.1f);
     EXPECT_TRUE(arrow->gameObject().activeSelf());
     EXPECT_NEAR(arrow->localPosition().x, 0, 1e-3);
     EXPECT_NEAR(arrow->localPosition().y, 150, 1e-3);
-    EXPECT_NEAR(arrow->eulerAngles().z, 0, 0.5);
+    EXPECT_NEAR(arrow->eulerAngles().z, 0, 1e-3);
     Place(-along * 20.0f);
     EXPECT_NEAR(arrow->localPosition().x, 0, 1e-3);
     EXPECT_NEAR(arrow->localPosition().y, -150, 1e-3);
+    Place(along * 10.0f);
+    EXPECT_FALSE(arrow->gameObject().activeSelf()) << "hidden again once close";
+
+    // With the default setVec the same direction is 0.77 degrees off.
+    guide->setVec = {0.766f, 0, 0.6427f};
+    Place(glm::normalize(guide->setVec) * 20.0f);
+    EXPECT_NEAR(guide->result.y, 150, 1e-3);
+    EXPECT_NEAR(std::abs(guide->result.x), 150 * std::tan(glm::radians(0.77f)), 0.02);
 }
 
 TEST_F(ArrowTest, FortyFiveDegreesOnTheRectangleSitsOnTheTopEdgeMirroredBySide) {
@@ -286,7 +302,7 @@ TEST_F(ArrowTest, FortyFiveDegreesOnTheRectangleSitsOnTheTopEdgeMirroredBySide) 
         const float side = glm::cross(dir, guide->setVec).y;
         EXPECT_NEAR(std::abs(arrow->localPosition().x), 150, 0.05) << turn;
         EXPECT_NEAR(arrow->localPosition().y, 150, 0.05) << turn;
-        EXPECT_EQ(arrow->localPosition().x < 0, side > 0) << "mirrored to the left side";
+        EXPECT_EQ(arrow->localPosition().x<0, side> 0) << "mirrored to the left side";
     }
     // The ellipse of the same shape puts it on the curve instead.
     guide->type = BeaconMoveType::Rllipse;

@@ -9,6 +9,9 @@
 
 #include "enemies/BloodSlideFollow.h"
 #include "game/player/PlayerFixture.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -21,8 +24,8 @@ using namespace engine;
 using namespace game;
 
 struct ObjectiveFixture : playertest::PlayerFixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("holdout-g8-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("holdout-g8-" + std::to_string(::getpid()));
 
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -58,6 +61,28 @@ struct ObjectiveFixture : playertest::PlayerFixture {
         GameObject* o = engine.CreateGameObject(name, parent);
         o->SetActive(false);
         return o;
+    }
+
+    // A clip animation on `o` holding clips of the given names (the first
+    // is the default one), 1 s long, not playing.
+    static Animation* MakeClips(GameObject* o, std::vector<std::string> names) {
+        auto* ani = o->AddComponent<Animation>();
+        ani->playAutomatically = false;
+        for (const std::string& name : names) {
+            auto c = std::make_shared<AnimationClip>();
+            c->name = name;
+            c->length = 1;
+            if (!ani->clip) ani->clip = c;
+            ani->clips.push_back(c);
+        }
+        return ani;
+    }
+    // An audio source with a short clip, silent until played.
+    static AudioSource* MakeAudio(GameObject* o, const std::string& clip = "Sounds/Hit") {
+        auto* audio = o->AddComponent<AudioSource>();
+        audio->playOnAwake = false;
+        audio->clip = AudioClip::Make(clip, 0.2f);
+        return audio;
     }
 
     // Frames of `dt` seconds until `seconds` have passed.
