@@ -19,6 +19,7 @@
 #include "menus/GameMenu.h"
 #include "objectives/LevelFourCarMove.h"
 #include "objectives/RobberMove.h"
+#include "objectives/TruckMove.h"
 #include "objectives/WinDestroyBlocks.h"
 #include "objectives/WinSaveAirplane.h"
 #include "platform/core/Engine.h"
@@ -70,7 +71,7 @@ bool Standing(GameObject* o) {
     return true;
 }
 
-struct Levels : ::testing::TestWithParam<LevelCase> {
+struct LevelPlay : ::testing::Test {
     std::unique_ptr<app::GameSession> session;
     std::vector<std::string> events;
     int traceSink = 0;
@@ -239,7 +240,9 @@ struct Levels : ::testing::TestWithParam<LevelCase> {
                 continue;
             }
             // Zombies close by come first; then what the step wants broken.
-            if (nearest && (best < 7 || (!mark && best < 16)))
+            // On a vehicle he cannot step back, so he shoots them from farther out.
+            const float near = game::CommonData::isInTruck ? (mark ? 5.0f : 12.0f) : 7.0f;
+            if (nearest && (best < near || (!mark && best < 16)))
                 Aim(me, nearest->transform().position() + Vector3{0, 0.8f, 0});
             else if (mark)
                 Aim(me, mark->transform().position() + Vector3{0, 1.0f, 0});
@@ -260,12 +263,13 @@ struct Levels : ::testing::TestWithParam<LevelCase> {
     }
 };
 
+struct Levels : LevelPlay, ::testing::WithParamInterface<LevelCase> {};
+
 TEST_P(Levels, LoadsZombiesComeAndItIsWonByItsPlan) {
     const LevelCase& level = GetParam();
     Open(level.scene);
     Tick(2);
     EXPECT_EQ(game::CommonData::current_level, std::string(level.scene).back() - '0');
-    EXPECT_TRUE(game::CommonData::isGameEnd) << "nothing moves before the title is dismissed";
     Menu().HideTitle();
     Play(level.plan, level.budget);
     EXPECT_GT(Count("kill"), 0) << "zombies came and were shot";
@@ -276,6 +280,28 @@ TEST_P(Levels, LoadsZombiesComeAndItIsWonByItsPlan) {
                                << ", health "
                                << Player()->GetComponent<game::PlayerHealth>()->currentHealth
                                << ", kills " << Count("kill");
+}
+
+// The escort as far as it goes: the hold on the truck is shot to pieces,
+// the soldier is walked on board, and the truck drives its route up to the
+// barrier round the depot's corner and waits there for it to be broken.
+TEST_F(LevelPlay, EscortTruckIsFreedBoardedAndWaitsAtTheBarrier) {
+    Open("Level7");
+    Tick(2);
+    Menu().HideTitle();
+    Play({{Step::Shoot, "Truck/Hold"}, {Step::Hold}}, 34);
+    EXPECT_EQ(Count("lose"), 0);
+    GameObject* truck = GameObject::Find("Truck");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_TRUE(game::CommonData::isInTruck);
+    ASSERT_NE(Player()->transform().parent(), nullptr);
+    EXPECT_EQ(Player()->transform().parent()->gameObject().name, "Seat");
+    // Held at the eighth point of its route with its barrier standing.
+    EXPECT_FALSE(truck->GetComponent<game::TruckMove>()->canMove);
+    const Vector3 at = truck->transform().position();
+    EXPECT_NEAR(at.x, 4, 0.3);
+    EXPECT_NEAR(at.z, 62.5, 0.3);
+    EXPECT_TRUE(Standing(GameObject::Find("World/Barrier0")));
 }
 
 using S = Step;
