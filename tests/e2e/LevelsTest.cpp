@@ -260,6 +260,12 @@ struct LevelPlay : ::testing::Test {
         RecordProperty("kills", Count("kill"));
         if (auto* health = Player()->GetComponent<game::PlayerHealth>())
             RecordProperty("health_left", health->currentHealth);
+        // What the zombies wear down in the levels where that loses.
+        if (GameObject* plane = GameObject::FindWithTag("AirPlane"))
+            RecordProperty("airplane_left", plane->GetComponent<game::WinSaveAirplane>()->current);
+        if (GameObject* car = GameObject::FindWithTag("Truck"))
+            if (auto* four = car->GetComponent<game::LevelFourCarMove>())
+                RecordProperty("car_left", four->current);
     }
 };
 
@@ -304,6 +310,19 @@ TEST_F(LevelPlay, EscortTruckIsFreedBoardedAndWaitsAtTheBarrier) {
     EXPECT_TRUE(Standing(GameObject::Find("World/Barrier0")));
 }
 
+// The aeroplane does not look after itself: left alone once the title is
+// dismissed, it is worn down and the level is lost before the countdown ends.
+TEST_F(LevelPlay, AeroplaneLeftAloneIsLost) {
+    Open("Level6");
+    Tick(2);
+    Menu().HideTitle();
+    for (int s = 0; s < 90 && Count("lose") == 0; ++s) Tick(1);
+    EXPECT_EQ(Count("lose"), 1);
+    EXPECT_EQ(Count("win"), 0);
+    auto* plane = GameObject::FindWithTag("AirPlane")->GetComponent<game::WinSaveAirplane>();
+    EXPECT_EQ(plane->current, 0);
+}
+
 using S = Step;
 const LevelCase kLevels[] = {
     {"Level3",
@@ -342,6 +361,8 @@ const LevelCase kLevels[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Campaign, Levels, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const ::testing::TestParamInfo<LevelCase>& level) {
+                             return std::string(level.param.scene);
+                         });
 
 }  // namespace
