@@ -1,6 +1,7 @@
 #include "ads/MobileAdsManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -292,6 +293,22 @@ void MobileAdsManager::ShowBannerAds(TextAnchor anchor) {
     }
 }
 
+void MobileAdsManager::ShowBannerAds(const std::string& anchor) {
+    static constexpr std::pair<TextAnchor, const char*> kAnchors[] = {
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerRight, "LowerRight"}};
+    for (const auto& [value, name] : kAnchors) {
+        if (anchor == name) {
+            ShowBannerAds(value);
+            return;
+        }
+    }
+    Log::Warn("ShowBannerAds: '", anchor, "' is not a text anchor");
+}
+
 void MobileAdsManager::HideBannerAds() {
     if (IsUpperBanner) {
         IsUpperBanner = false;
@@ -469,6 +486,9 @@ HOLDOUT_COMPONENT(MobileAdsManager) {
     t.field("BannerId", &MobileAdsManager::BannerId);
     t.field("InterstitalId", &MobileAdsManager::InterstitalId);
     t.field("RewardAdId", &MobileAdsManager::RewardAdId);
+    t.field("IsRewardFinished", &MobileAdsManager::IsRewardFinished);
+    t.method("ShowBannerAds", static_cast<void (MobileAdsManager::*)(const std::string&)>(
+                                  &MobileAdsManager::ShowBannerAds));
     t.method("HideBannerAds", &MobileAdsManager::HideBannerAds);
     t.method("IsInterstitialReady", &MobileAdsManager::IsInterstitialReady);
     t.method("ShowInterstitial", &MobileAdsManager::ShowInterstitial);

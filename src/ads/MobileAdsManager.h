@@ -131,6 +131,10 @@ class MobileAdsManager : public engine::Behaviour,
 
     // Used by the game.
     void ShowBannerAds(TextAnchor anchor);
+    // The same by the anchor's name ("LowerCenter", "UpperCenter", ...), as
+    // bindings and input scripts pass it; a name that is no anchor logs a
+    // warning and does nothing.
+    void ShowBannerAds(const std::string& anchor);
     void HideBannerAds();
     bool IsInterstitialReady() const;
     void ShowInterstitial();

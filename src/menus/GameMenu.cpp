@@ -1,5 +1,6 @@
 #include "menus/GameMenu.h"
 
+#include <string_view>
 #include <vector>
 
 #include "ads/MobileAdsManager.h"
@@ -7,6 +8,9 @@
 #include "core/GameController.h"
 #include "core/GameDataManager.h"
 #include "enemies/EnemyHealth.h"
+#include "objectives/LevelFourCarMove.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinSaveAirplane.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/audio/AudioClip.h"
@@ -54,6 +58,13 @@ void SetAllControls(bool on) {
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
     auto clip = engine::Engine::Get().resources().Load<engine::AudioClip>(path);
     return clip ? *clip : nullptr;  // a missing clip leaves the source silent
+}
+
+// The component on the first active object with `tag`; none if either is missing.
+template <class T>
+T* TaggedComponent(std::string_view tag) {
+    engine::GameObject* object = engine::GameObject::FindWithTag(tag);
+    return object ? object->GetComponent<T>() : nullptr;
 }
 
 PlayerHealth* PlayersHealth() {
@@ -358,11 +369,16 @@ void GameMenu::ResumeAfterVideo() {
         losePanel->SetActive(false);
     else
         SetShown(noCoinPanel, false);
+    // While riding, the level was lost with the vehicle: it is revived
+    // instead of the soldier. In level 6 the aeroplane always is, and the
+    // soldier too if he is down.
     const int level = CommonData::current_level;
-    if ((level == 4 || level == 7) && CommonData::isInTruck) {
-        // The escorted vehicle is revived instead of the soldier.
+    if (level == 4 && CommonData::isInTruck) {
+        if (auto* car = TaggedComponent<LevelFourCarMove>("Truck")) car->Revival();
+    } else if (level == 7 && CommonData::isInTruck) {
+        if (auto* truck = TaggedComponent<TruckHealthFollow>("Truck")) truck->Revival();
     } else if (level == 6) {
-        // The aeroplane is revived, and the soldier too if he is down.
+        if (auto* airplane = TaggedComponent<WinSaveAirplane>("AirPlane")) airplane->Revival();
         PlayerHealth* health = PlayersHealth();
         if (health && health->currentHealth <= 0) health->Revival();
     } else if (PlayerHealth* health = PlayersHealth()) {

@@ -193,8 +193,8 @@ void MainMenu::CloseMore() {
 void MainMenu::MoreGameLink(const std::string& linkNumber) {
     const std::optional<int> k = ParseDecimal(linkNumber);
     if (!k || *k < 0 || *k >= static_cast<int>(CommonData::moreGameUrl.size())) {
-        engine::Log::Warn("MoreGameLink: '", linkNumber, "' is not a link index from 0 to ",
-                          CommonData::moreGameUrl.size() - 1);
+        engine::Log::Warn("MoreGameLink: '", linkNumber, "' is not an index into the ",
+                          CommonData::moreGameUrl.size(), " more-game links");
         return;
     }
     engine::Services::OpenURL(CommonData::moreGameUrl[static_cast<std::size_t>(*k)]);
@@ -235,6 +235,7 @@ HOLDOUT_COMPONENT(MainMenu) {
     t.method("SetAudio", &MainMenu::SetAudio);
     t.method("SetLevelStar", &MainMenu::SetLevelStar);
     t.method("SetCurrentLevelCenter", &MainMenu::SetCurrentLevelCenter);
+    t.method("SetRatePrompt", &MainMenu::SetRatePrompt);
     t.method("SetMoreButton", &MainMenu::SetMoreButton);
     t.method("ClickButtonSound", &MainMenu::ClickButtonSound);
 }

@@ -39,6 +39,8 @@ void BulletMove::FixedUpdate() {
 
 void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
     Active();
+    // Taken before the pool takes the bullet back under its own transform.
+    const engine::Vector3 flight = transform().forward();
     if (!des) {
         des = true;
         ReturnToPool();
@@ -52,7 +54,7 @@ void BulletMove::OnCollisionEnter(const engine::Collision& collision) {
     if (hit.CompareTag("Enemy")) {
         if (auto* zombie = hit.GetComponent<EnemyHealth>()) {
             zombie->TakeDamage(CurrentDamage, p);
-            if (addForce) zombie->addForce(transform().forward());
+            if (addForce) zombie->addForce(flight);
         }
     } else if (hit.CompareTag("Target")) {
         // A target takes the hit through the first of its damage receivers.

@@ -15,8 +15,12 @@
 #include "app/InputBridge.h"
 #include "core/CommonData.h"
 #include "core/GameController.h"
+#include "core/GameDataManager.h"
 #include "enemies/BloodPool.h"
 #include "menus/GameMenu.h"
+#include "objectives/DestroyAim.h"
+#include "objectives/FindTargetMove.h"
+#include "objectives/Tutorial.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -24,6 +28,7 @@
 #include "platform/core/Trace.h"
 #include "platform/pool/SpawnPool.h"
 #include "platform/render/Camera.h"
+#include "player/BulletMove.h"
 #include "player/PlayerFire.h"
 #include "player/PlayerHealth.h"
 #include "player/WeaponControl.h"
@@ -39,6 +44,7 @@ struct Level : ::testing::Test {
     std::unique_ptr<app::GameSession> session;
     std::vector<std::string> events;  // trace events, in order
     int traceSink = 0;
+    bool tookGift = false;
 
     void Open(const std::string& scene) {
         app::Options options;
@@ -69,6 +75,11 @@ struct Level : ::testing::Test {
 
     int Count(const std::string& ev) const {
         return static_cast<int>(std::count(events.begin(), events.end(), ev));
+    }
+
+    static float Distance(Vector3 a, Vector3 b) {
+        const Vector3 d = a - b;
+        return std::sqrt(d.x * d.x + d.z * d.z);
     }
 
     static GameObject& Player() {
@@ -122,14 +133,20 @@ struct Level : ::testing::Test {
                 app::InputBridge::Grenade();
                 grenadeReady = now + 4;
             }
-            Vector3 goal = route[next] - me;
+            // A gift lying in the level is worth the detour.
+            auto* guide = Player().GetComponent<game::FindTargetMove>();
+            const bool toGift = guide && guide->Gift && Distance(guide->Gift->position(), me) < 14;
+            Vector3 goal = (toGift ? guide->Gift->position() : route[next]) - me;
             goal.y = 0;
             float gl = std::sqrt(goal.x * goal.x + goal.z * goal.z);
-            if (gl < 1.5f && next + 1 < route.size()) {
+            if (!toGift && gl < 1.5f && next + 1 < route.size()) {
                 ++next;
-            } else if (gl < 1.5f && loopRoute) {
+            } else if (!toGift && gl < 1.5f && loopRoute) {
                 next = 0;
             }
+            if (auto* fire = Player().GetComponent<game::PlayerFire>();
+                fire && fire->currentWeapon != 0)
+                tookGift = true;
             Vector3 dir = gl > 0.01f ? goal * (1.0f / gl) : Vector3{0, 0, 0};
             dir = dir + away * 1.5f;
             const float dl = std::sqrt(dir.x * dir.x + dir.z * dir.z);
@@ -144,6 +161,8 @@ struct Level : ::testing::Test {
         // The figures a balance change moves, for the test report.
         RecordProperty("game_seconds", std::to_string(engine::Time::timeAsDouble()));
         RecordProperty("kills", Count("kill"));
+        RecordProperty("coins", Menu().GameCoins);
+        RecordProperty("took_gift", tookGift ? 1 : 0);
         if (auto* health = Player().GetComponent<game::PlayerHealth>())
             RecordProperty("health_left", health->currentHealth);
     }
@@ -170,6 +189,118 @@ TEST_F(Level, EveryLevelLoadsWiredToItsControllerPoolAndSoldier) {
         TearDown();
         events.clear();
     }
+}
+
+TEST_F(Level, TutorialIsCompletedByWalkingToTheMarkersAndShootingTheTargets) {
+    Open("Level0");
+    GameObject* tutorialObject = GameObject::Find("Tutorial");
+    ASSERT_NE(tutorialObject, nullptr);
+    auto* tutorial = tutorialObject->GetComponent<game::Tutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    // The texts are hidden until shown, so they are reached through the tutorial.
+    GameObject* texts[] = {tutorial->TextOne.get(), tutorial->TextTwo.get(),
+                           tutorial->TextThree.get(), tutorial->TextFour.get()};
+    auto button = [](GameObject* panel) -> GameObject& {
+        engine::Transform* b = panel->transform().Find("Button");
+        EXPECT_NE(b, nullptr);
+        return b->gameObject();
+    };
+    std::vector<Vector3> markers;
+    for (const char* m : {"Marker1", "Marker2", "Marker3"}) {
+        GameObject* marker = GameObject::Find(m);
+        ASSERT_NE(marker, nullptr) << m;
+        markers.push_back(marker->transform().position());
+    }
+    std::vector<GameObject*> targets;
+    for (const char* t : {"Target1", "Target2", "Target3"}) {
+        targets.push_back(GameObject::Find(t));
+        ASSERT_NE(targets.back(), nullptr) << t;
+    }
+    GameObject* closing = tutorial->TextFive.get();
+    ASSERT_NE(closing, nullptr);
+    std::size_t next = 0;
+    const double end = engine::Time::unscaledTimeAsDouble() + 90;
+    while (engine::Time::unscaledTimeAsDouble() < end && !closing->activeSelf()) {
+        bool reading = false;
+        for (GameObject* panel : texts) {
+            if (panel && panel->activeInHierarchy()) {
+                // Read it, then tap its button.
+                app::InputBridge::Move(0, 0);
+                Tick(0.5);
+                app::InputBridge::Click(button(panel));
+                reading = true;
+                ++next;
+                break;
+            }
+        }
+        if (!reading) {
+            const Vector3 me = Player().transform().position();
+            if (next >= 1 && next <= 3) {
+                Vector3 d = markers[next - 1] - me;
+                const float len = Distance(markers[next - 1], me);
+                if (len > 0.3f) app::InputBridge::Move(d.x / len, d.z / len);
+            } else if (next >= 4) {
+                app::InputBridge::Move(0, 0);
+                for (GameObject* t : targets) {
+                    if (t->GetComponent<game::DestroyAim>()->DestroySelf) continue;
+                    Vector3 d = t->transform().position() - me;
+                    const float len = Distance(t->transform().position(), me);
+                    app::InputBridge::Aim(d.x / len, d.z / len, true);
+                    break;
+                }
+            }
+        }
+        Tick(3 * kFrame);
+    }
+    app::InputBridge::Aim(0, 0, false);
+    ASSERT_TRUE(closing->activeSelf());
+    EXPECT_EQ(game::GameDataManager::TutoralComplete(), 1);
+    EXPECT_EQ(game::GameDataManager::GetTutoral(), 5);
+    // Its button leads on to the level select.
+    app::InputBridge::Click(button(closing));
+    Tick(0.5);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
+}
+
+TEST_F(Level, ACoinDroppedWhereTheSoldierStandsIsPickedUp) {
+    Open("Level2");
+    Tick(2);
+    Menu().HideTitle();
+    Tick(0.1);
+    // A zombie dying at his feet drops its coin one unit up, inside him.
+    game::GameController::Instance->ShowCoin(Player().transform().position() - Vector3{0, 0.9f, 0});
+    Tick(0.2);
+    EXPECT_EQ(Count("coins"), 1);
+    EXPECT_EQ(Menu().GameCoins, 5);
+}
+
+TEST_F(Level, ShotgunPelletsFanOutLevelAroundWhereTheSoldierAims) {
+    Open("Level2");
+    Tick(2);
+    Menu().HideTitle();
+    auto* fire = Player().GetComponent<game::PlayerFire>();
+    fire->ExchangeWeapon(1, true);
+    // Aim along +x and let the body settle before the first shot counts.
+    app::InputBridge::Aim(1, 0, true);
+    Tick(1.5);
+    std::vector<Vector3> pellets;
+    for (const auto& o : session->engine().activeScene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* bullet = o->GetComponent<game::BulletMove>();
+        if (bullet && !bullet->spent()) pellets.push_back(o->transform().forward());
+    }
+    app::InputBridge::Aim(0, 0, false);
+    ASSERT_GE(pellets.size(), 5u);
+    float least = 90, most = -90;
+    for (const Vector3& f : pellets) {
+        EXPECT_NEAR(f.y, 0, 0.02f);  // level: none flies over a zombie's head
+        const float side = std::atan2(-f.z, f.x) * 57.2958f;
+        least = std::min(least, side);
+        most = std::max(most, side);
+    }
+    // A 20 degree fan centred on the aim.
+    EXPECT_NEAR(least, -10, 3);
+    EXPECT_NEAR(most, 10, 3);
 }
 
 TEST_F(Level, ArenaZombiesFindTheStandingSoldierAndBiteHim) {
@@ -212,6 +343,8 @@ TEST_F(Level, ArenaIsWonAtTheEightiethKill) {
     EXPECT_EQ(Count("lose"), 0);
     EXPECT_EQ(Count("win"), 1);
     EXPECT_GE(Count("kill"), 80);
+    // The shotgun gift came and was picked up on the way.
+    EXPECT_TRUE(tookGift);
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ UIPanel* ScrollingPanelOf(const UIWidget* w) {
 
 }  // namespace
 
+bool UISystem::WantsPointer(const Vector2& screen) const {
+    const UIWidget* hit = HitTest(screen);
+    return ClickableButtonOf(hit) || ScrollingPanelOf(hit);
+}
+
 void UISystem::PointerMove(const Vector2& screen) {
     ClearFocus();
     if (down_) {

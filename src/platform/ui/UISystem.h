@@ -55,6 +55,9 @@ class UISystem final : public Subsystem {
     void CollectDrawList(std::vector<UIWidget*>& out) const;
     // The topmost raycast-target widget under a screen point, or nullptr.
     UIWidget* HitTest(const Vector2& screen) const;
+    // A press at the point would press a button or drag a panel (a press
+    // elsewhere, even on a picture, is free for the game's own controls).
+    bool WantsPointer(const Vector2& screen) const;
 
     // The pointer.
     void PointerMove(const Vector2& screen);

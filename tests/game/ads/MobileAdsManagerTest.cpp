@@ -6,6 +6,7 @@
 
 #include "ads/MobileAdsManager.h"
 #include "core/CommonData.h"
+#include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -129,6 +130,30 @@ TEST_F(MobileAdsManagerTest, TheBottomBannerAskedForBeforeNetworkAIsReadyShowsOn
     EXPECT_FALSE(ads->bannerViewTop);
 }
 
+TEST_F(MobileAdsManagerTest, BindingsShowABannerByTheAnchorsName) {
+    MobileAdsManager* ads = MakeManager();
+    Frames(90);
+    const MethodInfo* show =
+        TypeRegistry::Instance().Of<MobileAdsManager>()->FindMethod("ShowBannerAds");
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->arg, ArgKind::String);
+    show->call(*ads, Arg{std::string("UpperCenter")});
+    EXPECT_TRUE(ads->IsUpperBanner);
+    EXPECT_EQ(Count("RequestBannerTop"), 1);
+    Frames(60);
+    ASSERT_TRUE(ads->bannerViewTop);
+    EXPECT_TRUE(ads->bannerViewTop->IsVisible());
+
+    int warnings = 0;
+    const int sink2 = Log::AddSink(
+        [&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    show->call(*ads, Arg{std::string("LowerLeft")});  // an anchor, ignored
+    show->call(*ads, Arg{std::string("Bottom")});     // no anchor at all
+    Log::RemoveSink(sink2);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(ads->IsLowerBanner);
+}
+
 TEST_F(MobileAdsManagerTest, AnOutstandingRequestIsGuardedFor600Seconds) {
     MobileAdsManager* ads = MakeManager();
     Frames(90);
@@ -146,6 +171,33 @@ TEST_F(MobileAdsManagerTest, AnOutstandingRequestIsGuardedFor600Seconds) {
 
     ads->RequestRewardedAd();
     EXPECT_EQ(Count("RewardedAd Is Loading"), 1);
+}
+
+TEST_F(MobileAdsManagerTest,
+       AFailedInterstitialMayBeAskedForAtOnceAFailedRewardedAdOnlyAfterTheGuard) {
+    Configure("a.interstitial.fill=0,a.rewarded.fill=0");
+    MobileAdsManager* ads = MakeManager();
+    Frames(90);
+    EXPECT_FALSE(ads->IsInterstitialReady());
+    EXPECT_FALSE(ads->IsInterstitialLoading);
+    EXPECT_TRUE(ads->IsRewardAdLoading);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) {
+                                return l.rfind(
+                                           "HandleRewardedAdFailedToLoad event received with "
+                                           "message: ",
+                                           0) == 0;
+                            }),
+              1);
+
+    ads->RequestInterstitial();
+    EXPECT_EQ(Count("RequestInterstitial"), 2);
+    EXPECT_EQ(Count("Interstitial Is Loading"), 0);
+    ads->RequestRewardedAd();
+    EXPECT_EQ(Count("RequestRewardedAd"), 1);
+    EXPECT_EQ(Count("RewardedAd Is Loading"), 1);
+    ads->ShowRewardedAd();
+    EXPECT_EQ(Count("Rewarded ad is not ready yet"), 1);
 }
 
 TEST_F(MobileAdsManagerTest, AClosedInterstitialReachesSubscribersOnceInTheNextFrame) {

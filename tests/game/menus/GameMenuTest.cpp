@@ -7,13 +7,21 @@
 #include "enemies/EnemyHealth.h"
 #include "game/menus/MenuTestSupport.h"
 #include "menus/GameMenu.h"
+#include "objectives/LevelFourCarMove.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinSaveAirplane.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchStick.h"
 #include "platform/services/ads/AdSimulator.h"
 #include "platform/ui/UILabel.h"
+#include "player/CameraFollow.h"
 #include "player/PlayerAnimator.h"
+#include "player/PlayerFire.h"
 #include "player/PlayerHealth.h"
+#include "player/WeaponControl.h"
 
 using namespace engine;
 using game::CommonData;
@@ -338,6 +346,34 @@ TEST_F(GameMenuTest, WinningTheHighestUnlockedLevelUnlocksTheNextAndReplayLoadsI
     EXPECT_EQ(ActiveScene(), "Loading");
 }
 
+TEST_F(GameMenuTest, TheWinHidesTheGunAndMovesTheCameraAndTheWinPanelShowsTheGunAgain) {
+    MakeLevel(3);
+    GameObject* gun = Make("Gun");
+    auto* fire = Make("Weapons")->AddComponent<game::PlayerFire>();
+    fire->weapons.emplace_back(gun->AddComponent<game::WeaponControl>());
+    CommonData::CurrentWeapon = 0;
+    GameObject* camera = Make("Camera");
+    auto* clips = camera->AddComponent<Animation>();
+    clips->playAutomatically = false;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "CameraMove";
+    clip->length = 10;
+    clips->clips.push_back(clip);
+    auto* follow = camera->AddComponent<game::CameraFollow>();
+    follow->moveTOtarget = clips;
+    menu->weaponControl = fire;
+    menu->CameraSet = follow;
+    Frames(1);
+
+    menu->GameWin();
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_TRUE(clips->IsPlaying("CameraMove"));
+    EXPECT_FALSE(InputSystem::Get().controlsEnabled());
+    Seconds(4.1f);
+    EXPECT_TRUE(win->activeSelf());
+    EXPECT_TRUE(gun->activeSelf());
+}
+
 TEST_F(GameMenuTest, WinningALowerLevelUnlocksNothing) {
     GameDataManager::SetLevel(5);
     MakeLevel(2);
@@ -439,28 +475,92 @@ TEST_F(GameMenuTest, TheWinShowsAnInterstitialAfterTwoSeconds) {
     EXPECT_TRUE(MobileAdsManager::InterstitialClosed.empty());  // nobody waits for it
 }
 
-void VideoRevivalByLevel(GameMenuTest& t, int level, bool inTruck, int health, int after) {
-    t.MakeLevel(level);
-    CommonData::isInTruck = inTruck;
-    t.Lose();
-    t.health->currentHealth = health;
-    t.menu->ResumeAfterVideo();
-    EXPECT_EQ(t.health->currentHealth, after);
-    EXPECT_FALSE(t.lose->activeSelf());
-    EXPECT_FALSE(CommonData::isGameEnd);
+// The level's vehicle ("Truck": the level-4 car and the level-7 truck on
+// one object, to show which of them a revival picks) and the aeroplane,
+// all of them wrecked.
+struct Vehicles {
+    game::LevelFourCarMove* car = nullptr;
+    game::TruckHealthFollow* truck = nullptr;
+    game::WinSaveAirplane* airplane = nullptr;
+};
+Vehicles MakeWreckedVehicles(GameMenuTest& t) {
+    Vehicles v;
+    GameObject* vehicle = t.Make("Vehicle");
+    vehicle->SetTag("Truck");
+    v.car = vehicle->AddComponent<game::LevelFourCarMove>();
+    v.truck = vehicle->AddComponent<game::TruckHealthFollow>();
+    GameObject* airplane = t.Make("Airplane");
+    airplane->SetTag("AirPlane");
+    v.airplane = airplane->AddComponent<game::WinSaveAirplane>();
+    v.car->bloodMax = v.truck->bloodMax = v.airplane->bloodMax = 300;
+    t.Frames(1);
+    v.car->current = v.truck->current = v.airplane->current = 0;
+    return v;
 }
 
-TEST_F(GameMenuTest, AVideoRevivalInTheCarLeavesTheSoldierAlone) {
-    VideoRevivalByLevel(*this, 4, true, 0, 0);
+TEST_F(GameMenuTest, AVideoRevivalRevivesWhatWasLostInEachLevel) {
+    struct Case {
+        int level;
+        bool inTruck;
+        int soldierBefore, soldierAfter;
+        bool car, truck, airplane;  // revived
+    };
+    const Case cases[] = {
+        {4, true, 0, 0, true, false, false},      // in the car: the car, not the soldier
+        {4, false, 0, 100, false, false, false},  // on foot: the soldier
+        {7, true, 0, 0, false, true, false},      // riding the truck: the truck
+        {7, false, 0, 100, false, false, false},
+        {6, false, 40, 40, false, false, true},  // the aeroplane; a standing soldier as he is
+        {6, false, 0, 100, false, false, true},  // ... and a downed one revived
+        {3, true, 0, 100, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " in truck " << c.inTruck
+                                        << " soldier " << c.soldierBefore);
+        menutest::MenuTest::TearDown();
+        menutest::MenuTest::SetUp();
+        MakeLevel(c.level);
+        const Vehicles v = MakeWreckedVehicles(*this);
+        CommonData::isInTruck = c.inTruck;
+        Lose();
+        health->currentHealth = c.soldierBefore;
+        menu->ResumeAfterVideo();
+        EXPECT_EQ(health->currentHealth, c.soldierAfter);
+        EXPECT_EQ(v.car->current, c.car ? 300 : 0);
+        EXPECT_EQ(v.truck->current, c.truck ? 300 : 0);
+        EXPECT_EQ(v.airplane->current, c.airplane ? 300 : 0);
+        EXPECT_FALSE(lose->activeSelf());
+        EXPECT_FALSE(CommonData::isGameEnd);
+        EXPECT_EQ(Time::timeScale(), 1);
+        for (GameObject* o :
+             {GameObject::Find("Player"), GameObject::Find("Level"), GameObject::Find("LevelUI"),
+              GameObject::Find("Vehicle"), GameObject::Find("Airplane")})
+            if (o) Destroy(o);
+        Frames(1);
+    }
 }
-TEST_F(GameMenuTest, AVideoRevivalOnFootRevivesTheSoldier) {
-    VideoRevivalByLevel(*this, 4, false, 0, 100);
-}
-TEST_F(GameMenuTest, AVideoRevivalInLevelSixLeavesAStandingSoldierAsHeIs) {
-    VideoRevivalByLevel(*this, 6, false, 40, 40);
-}
-TEST_F(GameMenuTest, AVideoRevivalInLevelSixRevivesADownedSoldier) {
-    VideoRevivalByLevel(*this, 6, false, 0, 100);
+
+TEST_F(GameMenuTest, APaidRevivalInTheEscortLevelsLeavesTheVehicleWrecked) {
+    for (int level : {4, 6, 7}) {
+        SCOPED_TRACE(level);
+        menutest::MenuTest::TearDown();
+        menutest::MenuTest::SetUp();
+        GameDataManager::AddCoin(200);
+        MakeLevel(level);
+        const Vehicles v = MakeWreckedVehicles(*this);
+        CommonData::isInTruck = level != 6;
+        Lose();
+        menu->ContinueWhenLose();
+        EXPECT_EQ(health->currentHealth, 100);
+        EXPECT_EQ(v.car->current, 0);
+        EXPECT_EQ(v.truck->current, 0);
+        EXPECT_EQ(v.airplane->current, 0);
+        for (GameObject* o :
+             {GameObject::Find("Player"), GameObject::Find("Level"), GameObject::Find("LevelUI"),
+              GameObject::Find("Vehicle"), GameObject::Find("Airplane")})
+            if (o) Destroy(o);
+        Frames(1);
+    }
 }
 
 TEST_F(GameMenuTest, EveryRevivalDealsEachZombieTwoHundred) {

@@ -9,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UITestSupport.h"
 
@@ -156,6 +157,26 @@ TEST_F(UIButtonTest, AnOnScreenControlAnswersItsInputButtonOnlyWhileControlsAreO
     input.SetControlsEnabled(true);
     Tap(ScreenOf(*grenade));
     EXPECT_EQ(picker->plain, 2);
+}
+
+TEST_F(UIButtonTest, OnlyButtonsAndScrollingPanelsWantThePointer) {
+    UIButton* play = Button("Play", {-400, 0});
+    UIButton* off = Button("Off", {-100, 0});
+    off->SetEnabled(false);
+    UISprite* picture = Sprite("Picture", nullptr, {200, 0});
+    GameObject* row = engine.CreateGameObject("Row", &root->transform());
+    row->AddComponent<UIPanel>()->scroll = UIScroll::Horizontal;
+    UISprite* tile = Sprite("Tile", &row->transform(), {450, 0});
+    struct Case {
+        const char* what;
+        Vector2 at;
+        bool wants;
+    };
+    for (Case c : {Case{"a button", ScreenOf(*play), true},
+                   Case{"a switched-off button", ScreenOf(*off), false},
+                   Case{"a picture", ScreenOf(*picture), false},
+                   Case{"a scrolling row", ScreenOf(*tile), true}, Case{"nothing", {5, 5}, false}})
+        EXPECT_EQ(UISystem::Get().WantsPointer(c.at), c.wants) << c.what;
 }
 
 }  // namespace

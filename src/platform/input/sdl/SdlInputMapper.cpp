@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchStick.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
@@ -34,6 +35,12 @@ int DirectionOf(SDL_Scancode code) {
         default:
             return -1;
     }
+}
+
+// SDL may know no name for a pad.
+const char* PadName(SDL_GameController* pad) {
+    const char* name = SDL_GameControllerName(pad);
+    return name ? name : "(unnamed)";
 }
 
 float Axis(Sint16 value) {
@@ -138,7 +145,7 @@ bool SdlInputMapper::OnMouse(const SDL_Event& event, int windowW, int windowH) {
     }
     if (event.button.button != SDL_BUTTON_LEFT) return false;
     if (down) {
-        if (pointer_ == Pointer::None && ui.HitTest(mouseAt_)) {
+        if (pointer_ == Pointer::None && ui.WantsPointer(mouseAt_)) {
             pointer_ = Pointer::Mouse;
             ui.PointerDown(mouseAt_);
         } else if (pointer_ != Pointer::Mouse) {
@@ -169,15 +176,19 @@ bool SdlInputMapper::OnFinger(const SDL_TouchFingerEvent& finger) {
     const bool isPointer = pointer_ == Pointer::Finger && pointerFinger_ == finger.fingerId;
     switch (finger.type) {
         case SDL_FINGERDOWN: {
-            if (pointer_ == Pointer::None && ui.HitTest(p)) {
+            if (pointer_ == Pointer::None && ui.WantsPointer(p)) {
                 pointer_ = Pointer::Finger;
                 pointerFinger_ = finger.fingerId;
                 ui.PointerDown(p);
                 return true;
             }
             const bool leftHalf = p.x < static_cast<float>(Screen::width()) * 0.5f;
-            Finger& s = fingers_[leftHalf ? 0 : 1];
-            if (!s.held) s = {true, finger.fingerId, p, p, Tick()};
+            const StickSide side = leftHalf ? StickSide::Left : StickSide::Right;
+            Finger& s = fingers_[Index(side)];
+            if (s.held) return true;
+            Vector2 centre = p;
+            FixedCentre(side, centre);
+            s = {true, finger.fingerId, centre, p, Tick()};
             return true;
         }
         case SDL_FINGERMOTION:
@@ -191,7 +202,10 @@ bool SdlInputMapper::OnFinger(const SDL_TouchFingerEvent& finger) {
                 s.at = p;
                 s.use = Tick();
                 // A floating ring is dragged along by a finger that leaves it.
-                const float r = TouchRadiusPixels(i == 0 ? StickSide::Left : StickSide::Right);
+                const StickSide side = i == 0 ? StickSide::Left : StickSide::Right;
+                Vector2 fixed;
+                if (FixedCentre(side, fixed)) continue;
+                const float r = TouchRadiusPixels(side);
                 const Vector2 d = s.at - s.centre;
                 const float len = glm::length(d);
                 if (len > r) s.centre = s.at - d * (r / len);
@@ -225,7 +239,7 @@ void SdlInputMapper::RemovePad(SDL_JoystickID id) {
     for (auto it = pads_.begin(); it != pads_.end(); ++it) {
         if (it->id != id) continue;
         if (it->controller) {
-            Log::Info("game controller disconnected: ", SDL_GameControllerName(it->controller));
+            Log::Info("game controller disconnected: ", PadName(it->controller));
             SDL_GameControllerClose(it->controller);
         }
         pads_.erase(it);
@@ -248,7 +262,7 @@ bool SdlInputMapper::OnController(const SDL_Event& event) {
                 SDL_GameControllerClose(c);
             } else {
                 pad.controller = c;
-                Log::Info("game controller connected: ", SDL_GameControllerName(c));
+                Log::Info("game controller connected: ", PadName(c));
             }
             return true;
         }
@@ -348,6 +362,17 @@ float SdlInputMapper::TouchRadiusPixels(StickSide side) const {
         if (const UIRoot* root = s->gameObject().GetComponentInParent<UIRoot>())
             ppu = root->pixelsPerUnit();
     return std::max(1.0f, units * ppu);
+}
+
+bool SdlInputMapper::FixedCentre(StickSide side, Vector2& centre) const {
+    const TouchStick* s = input_.GoverningStick(side);
+    if (!s || s->floating) return false;
+    const UIRoot* root = s->gameObject().GetComponentInParent<UIRoot>();
+    const Camera* cam = root ? root->camera() : nullptr;
+    if (!cam) return false;
+    const Vector3 at = cam->WorldToScreenPoint(s->transform().position());
+    centre = {at.x, at.y};
+    return true;
 }
 
 float SdlInputMapper::TouchDeadZone(StickSide side) const {

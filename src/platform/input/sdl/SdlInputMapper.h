@@ -6,15 +6,19 @@
 //    presses the grenade button; P presses the pause button; Escape is the
 //    back key and presses the pause button too.
 //  - Mouse: holding the left button aims the right stick from the soldier's
-//    screen point toward the cursor and fires; over a UI widget the button
-//    presses the UI instead. The right button presses the grenade button.
+//    screen point toward the cursor and fires; over a UI button (or a
+//    scrolling panel) it presses the UI instead. The right button presses
+//    the grenade button.
 //  - Game controllers (hot-plugged): the left stick moves, the right stick
 //    aims and fires past the dead zone, either shoulder throws a grenade,
 //    Start pauses, Back is the back key; the d-pad (and the left stick while
 //    it does not steer the soldier) moves the UI focus and A clicks it.
-//  - Touch: a finger landing on a UI widget is the UI pointer; any other
-//    finger starts a floating stick on its half of the screen that follows
-//    that finger alone. Mouse events SDL makes from touches are ignored.
+//  - Touch: a finger landing on a UI button (or a scrolling panel) is the
+//    UI pointer; any other finger starts the stick of its half of the
+//    screen, which follows that finger alone: floating, its ring appears
+//    under the finger (and is dragged along past its edge); a scene
+//    TouchStick that does not float keeps its ring where it stands. Mouse
+//    events SDL makes from touches are ignored.
 //
 // Several devices may be held at once: each stick follows the device that
 // last moved it among those holding it. The window's events go to
@@ -119,6 +123,8 @@ class SdlInputMapper {
     void RemovePad(SDL_JoystickID id);
     Vector2 FingerPoint(const SDL_TouchFingerEvent& finger) const;
     float TouchRadiusPixels(StickSide side) const;
+    // Where a scene stick that does not float stands on the screen.
+    bool FixedCentre(StickSide side, Vector2& centre) const;
     float TouchDeadZone(StickSide side) const;
     Vector2 AimOrigin() const;
     Vector2 PadStick(const Vector2& raw) const;

@@ -255,6 +255,19 @@ TEST_F(SdlInputMapperTest, AClickOnAUIButtonPressesTheButtonNotTheTrigger) {
     EXPECT_FALSE(right.engaged());
 }
 
+TEST_F(SdlInputMapperTest, AClickPushedThroughSdlsEventQueueRunsTheButtonsBinding) {
+    UIButton* next = Button("Next", {-200, -150});
+    const Vector2 at = ScreenOf(*next);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(kH - at.y);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Event e : {MouseMove(x, y), MouseButton(SDL_BUTTON_LEFT, true, x, y),
+                        MouseButton(SDL_BUTTON_LEFT, false, x, y)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Send(e);
+    EXPECT_EQ(log->clicked, std::vector<std::string>{"Next"});
+}
+
 TEST_F(SdlInputMapperTest, EachTouchStickFollowsItsOwnFingerOnItsHalf) {
     // No TouchStick in the scene: the mapper's ring of 100 units at 720
     // pixels high is 100 pixels, its dead zone 0.1.
@@ -305,6 +318,22 @@ TEST_F(SdlInputMapperTest, ASceneTouchStickSetsTheRingAndDeadZone) {
     Send(FingerEvent(SDL_FINGERMOTION, 1, (320 + 40) / 1280.0f, 0.5f));
     Frame();
     ExpectStick(left, {0.8f, 0}, true, "0.8 of the ring");
+    Send(FingerEvent(SDL_FINGERUP, 1, 0.25f, 0.5f));
+
+    // A stick that does not float keeps its ring where the UI puts it.
+    GameObject* fixed = engine.CreateGameObject("AimStick", &root->transform());
+    fixed->transform().SetLocalPosition({400, -200, 0});  // at (1040, 160) on the screen
+    auto* aim = fixed->AddComponent<TouchStick>();
+    aim->side = StickSide::Right;
+    aim->floating = false;
+    aim->deadZone = 0;
+    Send(FingerEvent(SDL_FINGERDOWN, 2, 1100 / 1280.0f, 1 - 160 / 720.0f));
+    Frame();
+    ExpectStick(right, {0.6f, 0}, true, "60 pixels right of the ring's centre");
+    Send(FingerEvent(SDL_FINGERMOTION, 2, 1240 / 1280.0f, 1 - 160 / 720.0f));
+    Frame();
+    ExpectStick(right, {1, 0}, true, "past the ring");
+    EXPECT_NEAR(mapper.touchStick(StickSide::Right).centre.x, 1040, 1e-2f) << "not dragged";
 }
 
 TEST_F(SdlInputMapperTest, ATapOnAButtonClicksItAndStartsNoStick) {
@@ -327,6 +356,12 @@ TEST_F(SdlInputMapperTest, ATapOnAButtonClicksItAndStartsNoStick) {
     EXPECT_EQ(log->clicked, std::vector<std::string>{"GrenadeButton"});
     EXPECT_EQ(UISystem::Get().hoveredButton(), nullptr) << "a lifted finger hovers nothing";
     EXPECT_TRUE(mapper.touchActive());
+
+    // A picture under the finger is no button: the stick starts there.
+    const Vector2 ring = ScreenOf(*Sprite("StickRing", nullptr, {-400, 100}));
+    Send(FingerEvent(SDL_FINGERDOWN, 6, ring.x / kW, 1 - ring.y / kH));
+    Frame();
+    EXPECT_TRUE(left.engaged());
 }
 
 TEST_F(SdlInputMapperTest, PadSticksMovePastTheDeadZoneAndButtonsPress) {
