@@ -57,6 +57,7 @@ GameSession::GameSession(const Options& o) {
     engine::Random::InitState(o.seed.value_or(0x5eed));
 
     fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    dataDir_ = dataDir;
     std::vector<std::string> warnings;
     std::string err;
     auto store = engine::SettingsStore::Open(dataDir, warnings, &err);

@@ -2,6 +2,7 @@
 // What the desktop game and the headless runner share: the engine with its
 // content roots, seed, settings store, trace and log file, and the game's
 // settings files. Construction never exits; check error().
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     int errorStatus() const { return errorStatus_; }
 
     engine::Engine& engine() { return *engine_; }
+    // The folder that holds the saved progress (--data-dir or the per-user
+    // preference folder).
+    const std::filesystem::path& dataDir() const { return dataDir_; }
     // Writes {"CommonData": {...}, "settings": {...}} to `file`.
     bool DumpState(const std::string& file) const;
 
@@ -28,6 +32,7 @@ private:
     void Fail(int status, std::string message);
     std::unique_ptr<engine::Engine> engine_;
     std::string error_;
+    std::filesystem::path dataDir_;
     int errorStatus_ = 0;
     int logSink_ = 0;
     int traceSink_ = 0;

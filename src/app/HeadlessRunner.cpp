@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/ScriptPlayer.h"
 #include "platform/core/SceneManager.h"
@@ -32,6 +33,12 @@ int RunHeadless(const Options& options) {
         if (!actions) return Fail(2, actions.error());
         if (auto v = ScriptPlayer::Validate(*actions, options.inputFile); !v) return Fail(2, v.error());
         script = std::make_unique<ScriptPlayer>(std::move(*actions));
+    }
+    std::unique_ptr<Autopilot> autopilot;
+    if (options.autopilot) {
+        auto made = Autopilot::Create(e);
+        if (!made) return Fail(2, made.error());
+        autopilot = std::move(*made);
     }
 
     // A scene that fails to load later in the run is a content fault too.

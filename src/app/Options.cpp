@@ -10,9 +10,10 @@ namespace app {
 using engine::MakeError;
 
 const char* UsageText() {
-    return "usage: holdout [--windowed|--fullscreen] [--size WxH]\n"
+    return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
+           "               [--trace FILE] [--seed N] [--data-dir DIR] [--max-seconds S]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--trace FILE]\n"
-           "               [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
+           "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
            "               [--max-seconds S] [--dump-state FILE] [--log-file FILE] [--verbose]\n";
 }
 
@@ -49,6 +50,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.windowed = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -110,8 +113,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     }
     if (sawScene && sawLevel) return MakeError("--scene and --level cannot be used together");
     if (o.windowed && o.fullscreen) return MakeError("--windowed and --fullscreen cannot be used together");
-    if ((!o.inputFile.empty() || o.maxSeconds) && !o.headless)
-        return MakeError("--input and --max-seconds need --headless");
+    if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
+    if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
     return o;
 }
 

@@ -17,6 +17,7 @@ struct Options {
     std::string inputFile, traceFile, dataDir, date, ads, dumpStateFile, logFile;
     std::optional<unsigned long long> seed;
     std::optional<double> maxSeconds;
+    bool autopilot = false;  // plays the loaded scenes from their plans (headless)
     bool verbose = false;
     bool help = false;
 };

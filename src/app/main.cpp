@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 
@@ -18,9 +19,5 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "holdout: the desktop window is not built yet; run with --headless\n");
-        return 1;
-    }
-    return app::RunHeadless(*options);
+    return options->headless ? app::RunHeadless(*options) : app::RunDesktop(*options);
 }

@@ -4,7 +4,11 @@
 #include "core/GameController.h"
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyHealth.h"
+#include "objectives/LevelFourCarMove.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinSaveAirplane.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerHealth.h"
 
@@ -64,11 +68,37 @@ void EnemyAIAttack::AttackAfterAni() {
         if (playerHealth && playerHealth->currentHealth > 0) playerHealth->TakeDamage(attackDamage);
         return;
     }
-    // 3. and 4.: the truck (each blow also starts the next attack) and the
-    // aeroplane. Their health components belong to the escort and objective
-    // code; the blows land here once those components exist.
-    if (truckInRange) return;
-    if (airInRange) return;
+    // 3. The truck: each blow that lands also starts the next attack.
+    const engine::Vector3 at = transform().position();
+    if (truckInRange) {
+        if (CommonData::current_level == 4) {
+            // Level 4's truck is the car; looked up at every blow.
+            engine::GameObject* truck = engine::GameObject::FindWithTag("Truck");
+            auto* car = truck ? truck->GetComponent<LevelFourCarMove>() : nullptr;
+            if (car && car->current > 0) {
+                if (anim) anim->Attack();
+                car->takeDamege(attackDamage, at);
+            }
+            return;
+        }
+        if (!truckHealth) {
+            if (engine::GameObject* truck = engine::GameObject::FindWithTag("Truck"))
+                truckHealth = truck->GetComponent<TruckHealthFollow>();
+        }
+        if (truckHealth && truckHealth->current > 0) {
+            if (anim) anim->Attack();
+            truckHealth->takeDamege(attackDamage, at);
+        }
+        return;
+    }
+    // 4. The aeroplane: only the repeating starts count.
+    if (airInRange) {
+        if (!airHealth) {
+            if (engine::GameObject* plane = engine::GameObject::FindWithTag("AirPlane"))
+                airHealth = plane->GetComponent<WinSaveAirplane>();
+        }
+        if (airHealth && airHealth->current > 0) airHealth->Damage(attackDamage, at);
+    }
 }
 
 HOLDOUT_COMPONENT(EnemyAIAttack) {

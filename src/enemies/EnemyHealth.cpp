@@ -191,14 +191,10 @@ void EnemyHealth::Death() {
     engine::Destroy(&gameObject());
 }
 
-std::vector<engine::Behaviour*> EnemyHealth::SteeringComponents() const {
-    return {};
-}
-
 void EnemyHealth::RememberTemplatePhysics() {
-    templateSteering_.clear();
-    for (engine::Behaviour* steering : SteeringComponents())
-        templateSteering_.push_back({steering, steering->enabled()});
+    // A unit not made yet is made switched on when the locomotion asks for it.
+    const auto* unit = GetComponent<engine::NavUnit>();
+    templateSteeringOn_ = !unit || unit->enabled();
     if (engine::Rigidbody* body = BodyOf(gameObject(), moveToPlayer.get())) {
         templateUseGravity_ = body->useGravity();
         templateFreezeRotation_ = body->freezeRotation();
@@ -207,8 +203,7 @@ void EnemyHealth::RememberTemplatePhysics() {
 }
 
 void EnemyHealth::RestoreTemplatePhysics() {
-    for (const SwitchState& s : templateSteering_)
-        if (s.component) s.component->SetEnabled(s.enabled);
+    if (auto* unit = GetComponent<engine::NavUnit>()) unit->SetEnabled(templateSteeringOn_);
     if (!templatePhysicsKnown_) return;
     if (engine::Rigidbody* body = BodyOf(gameObject(), moveToPlayer.get())) {
         body->SetUseGravity(templateUseGravity_);

@@ -7,7 +7,6 @@
 // The zombie carries this with ZombieMove, a capsule collider, a particle
 // system among its children (the hit effect) and a direct child
 // "SA_Character" holding the skinned mesh.
-#include <vector>
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
@@ -62,8 +61,6 @@ class EnemyHealth : public engine::Behaviour {
     void skinMaterialComplete();
 
   private:
-    // The navigation components that walk the zombie (a grenade switches them off).
-    std::vector<engine::Behaviour*> SteeringComponents() const;
     void RememberTemplatePhysics();
     void RestoreTemplatePhysics();
 
@@ -75,13 +72,10 @@ class EnemyHealth : public engine::Behaviour {
     bool IsHaveBlood = false;
     engine::Ref<BloodSlideFollow> bloodSet;
 
-    // What a grenade changes on a copy, as the copy was made from its
-    // template, so a recycled copy walks and stands up again.
-    struct SwitchState {
-        engine::Ref<engine::Behaviour> component;
-        bool enabled = true;
-    };
-    std::vector<SwitchState> templateSteering_;
+    // What a grenade changes on a copy (its steering switched off, gravity
+    // on, rotation free), as the copy was made from its template, so that a
+    // recycled copy walks and stands up again.
+    bool templateSteeringOn_ = true;
     bool templateUseGravity_ = false;
     bool templateFreezeRotation_ = false;
     bool templatePhysicsKnown_ = false;

@@ -59,14 +59,19 @@ void ZombieMove::SetTargetMove() {
 
 void ZombieMove::PauseMove(Vector3 ForceVec) {
     MoveSet = Vector3{ForceVec.x, 0, ForceVec.z};
+    // The unit keeps calling Move while it waits; that is what slides the body.
+    if (_unit) _unit->Wait();
     moveByForce = true;
 }
 
 void ZombieMove::ContinueMove() {
     moveByForce = false;
+    if (_unit) _unit->Resume();
 }
 
-void ZombieMove::StopMove() {}
+void ZombieMove::StopMove() {
+    if (_unit) _unit->Stop();
+}
 
 void ZombieMove::Move(Vector3 velocity, float deltaTime) {
     if (!_rigidBody) return;

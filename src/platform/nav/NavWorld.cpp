@@ -15,7 +15,9 @@
 
 namespace engine {
 
-NavWorld& NavWorld::Get() { return Engine::Get().Subsystem<NavWorld>(); }
+NavWorld& NavWorld::Get() {
+    return Engine::Get().Subsystem<NavWorld>();
+}
 
 NavWorld::NavWorld()
     : lattice_(std::make_unique<NavLattice>(1.0f)),
@@ -58,7 +60,8 @@ void NavWorld::BuildGrid(NavGrid& grid) {
     ProbeCells(grid, rect);
     SeverEdges(grid, rect);
     if (!lattice_->AddRect(rect, cellScratch_)) {
-        Log::Warn("nav: grid '", grid.gameObject().path(), "' lies too far from the other grids; "
+        Log::Warn("nav: grid '", grid.gameObject().path(),
+                  "' lies too far from the other grids; "
                   "not built");
         return;
     }
@@ -66,8 +69,8 @@ void NavWorld::BuildGrid(NavGrid& grid) {
     grid.rect_ = rect;
     grid.blocked_ = static_cast<int>(std::count(cellScratch_.begin(), cellScratch_.end(), 0));
     grids_.push_back(&grid);
-    Log::Info("nav: grid '", grid.gameObject().path(), "' built: ", rect.width, " x ",
-              rect.height, " cells at (", rect.x, ", ", rect.z, "), ", grid.blocked_, " blocked");
+    Log::Info("nav: grid '", grid.gameObject().path(), "' built: ", rect.width, " x ", rect.height,
+              " cells at (", rect.x, ", ", rect.z, "), ", grid.blocked_, " blocked");
 }
 
 void NavWorld::ProbeCells(const NavGrid& grid, const NavRect& rect) {
@@ -92,14 +95,19 @@ void NavWorld::ProbeCells(const NavGrid& grid, const NavRect& rect) {
     const Vector3 halfExtents(half, (y1 - y0) * 0.5f, half);
     for (Collider* c : candidates_) {
         const Bounds b = c->bounds();
-        const auto x0 = std::max(rect.x, static_cast<std::int32_t>(std::floor((b.min.x - grow) / s)));
-        const auto x1 = std::min(rect.EndX(), static_cast<std::int32_t>(std::ceil((b.max.x + grow) / s)));
-        const auto z0 = std::max(rect.z, static_cast<std::int32_t>(std::floor((b.min.z - grow) / s)));
-        const auto z1 = std::min(rect.EndZ(), static_cast<std::int32_t>(std::ceil((b.max.z + grow) / s)));
+        const auto x0 =
+            std::max(rect.x, static_cast<std::int32_t>(std::floor((b.min.x - grow) / s)));
+        const auto x1 =
+            std::min(rect.EndX(), static_cast<std::int32_t>(std::ceil((b.max.x + grow) / s)));
+        const auto z0 =
+            std::max(rect.z, static_cast<std::int32_t>(std::floor((b.min.z - grow) / s)));
+        const auto z1 =
+            std::min(rect.EndZ(), static_cast<std::int32_t>(std::ceil((b.max.z + grow) / s)));
         for (std::int32_t z = z0; z < z1; ++z) {
             for (std::int32_t x = x0; x < x1; ++x) {
-                std::uint8_t& cell = cellScratch_[static_cast<std::size_t>(z - rect.z) * rect.width +
-                                                  static_cast<std::size_t>(x - rect.x)];
+                std::uint8_t& cell =
+                    cellScratch_[static_cast<std::size_t>(z - rect.z) * rect.width +
+                                 static_cast<std::size_t>(x - rect.x)];
                 if (!cell) continue;
                 const Vector3 centre((x + 0.5f) * s, (y0 + y1) * 0.5f, (z + 0.5f) * s);
                 Physics::OverlapBox(centre, halfExtents, math::Identity(), grid.blockingLayers,
@@ -184,9 +192,14 @@ void NavWorld::RemoveUnit(NavUnit& unit) {
         units_[slot] = nullptr;  // compacted after the step, so the loop's indices hold
         return;
     }
-    units_[slot] = units_.back();
-    if (units_[slot]) units_[slot]->slot_ = static_cast<std::int32_t>(slot);
+    // The last unit fills the hole; when the removed unit is the last one it
+    // must not be handed its own slot back.
+    NavUnit* last = units_.back();
     units_.pop_back();
+    if (last != &unit) {
+        units_[slot] = last;
+        if (last) last->slot_ = static_cast<std::int32_t>(slot);
+    }
 }
 
 void NavWorld::FillDebugView(NavDebugView& out) const {

@@ -4,7 +4,11 @@
 #include "enemies/EnemyAIAttack.h"
 #include "enemies/EnemyAIReturn.h"
 #include "enemies/EnemyAnimator.h"
+#include "objectives/LevelFourCarMove.h"
+#include "objectives/TruckHealthFollow.h"
+#include "objectives/WinSaveAirplane.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/PlayerHealth.h"
 
@@ -154,6 +158,61 @@ TEST_F(EnemyAITest, OnAnAeroplaneLevelThePlayerIsNotBitten) {
     Run(1.5);
     EXPECT_EQ(playerHealth->currentHealth, 100);
     EXPECT_FALSE(attack->IsInvoking("AttackTarget"));
+}
+
+// The escort's vehicle and the aeroplane take the blows on their levels, each
+// through its own health; a vehicle's blows start a further attack too.
+TEST_F(EnemyAITest, TruckAndAeroplaneTakeTheBlowsOnTheirLevels) {
+    enum class Kind { Truck, LevelFourCar, Aeroplane };
+    for (Kind kind : {Kind::Truck, Kind::LevelFourCar, Kind::Aeroplane}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GameObject* target = engine.CreateGameObject("Target");
+        target->SetTag(kind == Kind::Aeroplane ? "AirPlane" : "Truck");
+        target->transform().SetPosition({0, 0, 20});
+        target->AddComponent<Rigidbody>()->SetKinematic(true);
+        target->AddComponent<BoxCollider>();
+        int* current = nullptr;
+        if (kind == Kind::Truck) {
+            auto* truck = target->AddComponent<game::TruckHealthFollow>();
+            truck->bloodMax = 100;
+            current = &truck->current;
+        } else if (kind == Kind::LevelFourCar) {
+            auto* car = target->AddComponent<game::LevelFourCarMove>();
+            car->bloodMax = 100;
+            current = &car->current;
+        } else {
+            auto* plane = target->AddComponent<game::WinSaveAirplane>();
+            plane->bloodMax = 100;
+            current = &plane->current;
+        }
+        StartLevel();
+        CommonData::isTarget = kind == Kind::Aeroplane;
+        CommonData::isInTruck = kind != Kind::Aeroplane;
+        CommonData::current_level = kind == Kind::LevelFourCar ? 4 : 2;
+        engine.Tick(0.02);  // its Start fills its health
+        ASSERT_EQ(*current, 100);
+
+        PlayerWithinReach();  // the player alone is no target on these levels
+        Run(1.0);
+        EXPECT_EQ(*current, 100);
+        EXPECT_EQ(playerHealth->currentHealth, 100);
+
+        target->transform().SetPosition({0, 0, 1.2f});
+        Run(1.5);
+        EXPECT_LT(*current, 100);
+        EXPECT_EQ((100 - *current) % 5, 0);
+        EXPECT_EQ(playerHealth->currentHealth, 100);
+
+        target->transform().SetPosition({0, 0, 20});
+        Run(0.5);
+        const int after = *current;
+        Run(1.5);
+        EXPECT_EQ(*current, after) << "out of range";
+
+        PlayerTo({0, 0, 50});
+        Destroy(target);
+        engine.Tick(0.02);
+    }
 }
 
 }  // namespace

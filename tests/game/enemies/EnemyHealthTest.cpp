@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EnemyTestScene.h"
+#include "platform/nav/NavUnit.h"
 
 using namespace engine;
 using game::CommonData;
@@ -225,6 +226,7 @@ TEST_F(PooledZombieTest, GrenadeVictimIsHandedOutAgainUprightAndWithoutGravity) 
     GameObject* copy = HandOut();
     auto* body = copy->GetComponent<Rigidbody>();
     // What the blast does to its victims.
+    GetUnit(*copy).SetEnabled(false);
     body->SetUseGravity(true);
     body->SetFreezeRotation(false);
     auto* copyHealth = copy->GetComponent<EnemyHealth>();
@@ -237,6 +239,7 @@ TEST_F(PooledZombieTest, GrenadeVictimIsHandedOutAgainUprightAndWithoutGravity) 
     ASSERT_EQ(again, copy);
     EXPECT_FALSE(body->useGravity());
     EXPECT_TRUE(body->freezeRotation());
+    EXPECT_TRUE(GetUnit(*again).isActiveAndEnabled()) << "it can walk again";
 }
 
 }  // namespace

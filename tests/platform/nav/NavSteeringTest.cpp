@@ -29,9 +29,7 @@ class RecordingMover : public Behaviour, public NavMover {
 
 class NavSteeringTest : public NavScene {
   protected:
-    RecordingMover* MoverOf(NavUnit& u) {
-        return u.gameObject().AddComponent<RecordingMover>();
-    }
+    RecordingMover* MoverOf(NavUnit& u) { return u.gameObject().AddComponent<RecordingMover>(); }
     bool Arrived(const GameObject& o) {
         for (const auto& e : log.entries)
             if (e.object == &o && e.kind == NavEventKind::DestinationReached) return true;
@@ -47,7 +45,8 @@ TEST_F(NavSteeringTest, WalksAroundAWallThroughWalkableCellsOnly) {
     float maxX = 0;
     const int steps = StepUntil([&] {
         const Vector3 p = u.transform().position();
-        EXPECT_TRUE(world().lattice().IsWalkable(world().lattice().CellAt(p))) << p.x << ", " << p.z;
+        EXPECT_TRUE(world().lattice().IsWalkable(world().lattice().CellAt(p)))
+            << p.x << ", " << p.z;
         maxX = std::max(maxX, p.x);
         return Arrived(u.gameObject());
     });
@@ -141,6 +140,31 @@ TEST_F(NavSteeringTest, SwitchingSteeringOffEndsMoverCalls) {
     }
 }
 
+// Pooled and sleeping zombies switch their objects off and on all the time;
+// the unit list must take them out and back in whichever place they hold.
+TEST_F(NavSteeringTest, UnitSwitchedOffAndOnAgainWalksOnAndCanBeSwitchedOffAgain) {
+    Grid({0, 0, 0}, 20, 20);
+    for (std::size_t cycled : {0u, 2u}) {  // first and last in the list
+        SCOPED_TRACE(cycled);
+        std::vector<NavUnit*> units;
+        for (int i = 0; i < 3; ++i) units.push_back(&Walker({2.5f, 0, 2.5f + 5.0f * i}));
+        const std::size_t count = world().UnitCount();
+        NavUnit& u = *units[cycled];
+        u.gameObject().SetActive(false);
+        EXPECT_EQ(world().UnitCount(), count - 1);
+        u.gameObject().SetActive(true);
+        EXPECT_EQ(world().UnitCount(), count);
+        const Vector3 goal(17.5f, 0, u.transform().position().z);
+        u.MoveTo(goal);
+        EXPECT_LT(StepUntil([&] { return Arrived(u.gameObject()); }, 500), 500);
+        u.gameObject().SetActive(false);
+        EXPECT_EQ(world().UnitCount(), count - 1);
+        for (NavUnit* other : units) other->gameObject().SetActive(false);
+        EXPECT_EQ(world().UnitCount(), count - 3);
+        log.entries.clear();
+    }
+}
+
 TEST_F(NavSteeringTest, UnitWithoutMoverMovesAndTurnsItsTransform) {
     Grid({0, 0, 0}, 10, 10);
     NavUnit& u = Walker({1.5f, 0, 2.5f});
@@ -155,7 +179,8 @@ TEST_F(NavSteeringTest, NothingIsPlannedOverAGridUntilItIsBuilt) {
     NavUnit& u = Walker({1.5f, 0, 1.5f});
     u.MoveTo({8.5f, 0, 8.5f});
     Steps(20);
-    EXPECT_EQ(log.Kinds(), std::vector<NavEventKind>{NavEventKind::NoRoute});  // once, not every step
+    EXPECT_EQ(log.Kinds(),
+              std::vector<NavEventKind>{NavEventKind::NoRoute});  // once, not every step
     EXPECT_EQ(u.state(), NavUnitState::Blocked);
     EXPECT_EQ(u.transform().position(), Vector3(1.5f, 0, 1.5f));
 

@@ -1,0 +1,560 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/InputBridge.h"
+#include "core/CommonData.h"
+#include "core/GameDataManager.h"
+#include "enemies/EnemyHealth.h"
+#include "menus/GameMenu.h"
+#include "platform/assets/ContentRoots.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIButton.h"
+
+namespace app {
+
+using engine::GameObject;
+using engine::UIButton;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kWallLayer = 13;
+constexpr float kEyeHeight = 1.0f;
+constexpr float kRepathSeconds = 0.5f;
+constexpr float kWaypointReached = 0.7f;
+constexpr float kStuckWindow = 1.0f;    // game seconds over which progress is measured
+constexpr float kStuckDistance = 0.3f;  // less than this in the window is stuck
+constexpr float kUnstickSeconds = 0.6f;
+constexpr float kLoseRetry = 1.5f;      // unscaled seconds between two tries on the lose panel
+constexpr float kMissingTarget = 3.0f;  // a step whose objects never show is skipped after this
+constexpr float kGroupRadius = 3.5f;    // zombies this close to the aimed one count as its group
+constexpr float kAimSettle = 0.3f;      // aimed this long before a grenade leaves
+constexpr int kUselessPresses = 3;
+
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return glm::length(Flat(b - a));
+}
+
+bool Alive(GameObject& o) {
+    auto* h = o.GetComponent<game::EnemyHealth>();
+    return !h || (!h->IsDead && h->currentHealth > 0);
+}
+
+// The stick deflection that walks (or aims) along the world direction `dir`:
+// the game reads the sticks in the main camera's horizontal frame.
+engine::Vector2 StickFor(Vector3 dir) {
+    dir = Flat(dir);
+    float len = glm::length(dir);
+    if (len < 1e-4f) return {0, 0};
+    dir /= len;
+    const engine::Camera* cam = engine::Camera::main();
+    const float yaw = cam ? cam->transform().eulerAngles().y : 0.0f;
+    const engine::Quaternion space = engine::math::Euler(0, yaw, 0);
+    const Vector3 forward = space * engine::math::kForward, right = space * engine::math::kRight;
+    return {glm::dot(dir, right), glm::dot(dir, forward)};
+}
+
+bool CanSee(const Vector3& from, const Vector3& to) {
+    Vector3 a = from + Vector3(0, kEyeHeight, 0), b = Vector3(to.x, a.y, to.z);
+    Vector3 d = b - a;
+    float len = glm::length(d);
+    if (len < 0.5f) return true;
+    return !engine::Physics::Raycast(a, d / len, len - 0.5f, 1 << kWallLayer);
+}
+
+engine::Result<nlohmann::json> ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return engine::MakeError(file.string() + ": cannot be read");
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return engine::MakeError(file.string() + ": not valid JSON");
+    return doc;
+}
+
+}  // namespace
+
+engine::Result<std::unique_ptr<Autopilot>> Autopilot::Create(engine::Engine& engine) {
+    std::map<std::string, AutopilotPlan> plans;
+    for (const auto& root : engine.content().roots()) {
+        std::error_code ec;
+        const auto dir = root / "autopilot";
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string scene = entry.path().stem().string();
+            if (plans.count(scene)) continue;  // an earlier root has it
+            auto doc = ReadJson(entry.path());
+            if (!doc) return engine::MakeError(doc.error());
+            auto plan = AutopilotPlan::Parse(*doc, "autopilot/" + entry.path().filename().string());
+            if (!plan) return engine::MakeError(plan.error());
+            plan->scene = scene;
+            plans.emplace(scene, std::move(*plan));
+        }
+    }
+    return std::unique_ptr<Autopilot>(new Autopilot(std::move(plans)));
+}
+
+Autopilot::Autopilot(std::map<std::string, AutopilotPlan> plans) : plans_(std::move(plans)) {
+    hook_ = engine::Engine::Get().AddHook(engine::HookPhase::FrameBegin, kHookOrder,
+                                          [this] { Frame(); });
+}
+
+Autopilot::~Autopilot() {
+    if (engine::Engine::HasInstance()) engine::Engine::Get().RemoveHook(hook_);
+}
+
+void Autopilot::EnterScene(const std::string& name) {
+    scene_ = name;
+    auto it = plans_.find(name);
+    plan_ = it == plans_.end() ? nullptr : &it->second;
+    step_ = 0;
+    stepStart_ = engine::Time::unscaledTime();
+    stepGameStart_ = engine::Time::time();
+    stepSawTarget_ = false;
+    stepGone_ = 0;
+    stepSeen_.clear();
+    readyButton_ = nullptr;
+    lastPressed_ = nullptr;
+    samePresses_ = 0;
+    ignored_.clear();
+    loseTry_ = 0;
+    loseNext_ = 0;
+    playStarted_ = false;
+    lastGrenade_ = -1e9f;
+    aimed_ = nullptr;
+    path_.clear();
+    pathAge_ = 1e9f;
+    unstickUntil_ = 0;
+    stuckCheck_ = 0;
+    Release();
+    if (plan_) engine::Log::Info("autopilot: playing ", name, " (", plan_->steps.size(), " steps)");
+}
+
+void Autopilot::Release() {
+    InputBridge::Move(0, 0);
+    InputBridge::Aim(0, 0, false);
+}
+
+void Autopilot::Frame() {
+    engine::Engine& e = engine::Engine::Get();
+    const std::string& name = e.activeScene().name();
+    if (name != scene_) EnterScene(name);
+    if (!plan_) return;
+    if (!game::CommonData::isGameEnd) playStarted_ = true;
+
+    // Panels first: a player reads what pops up before anything else.
+    if (HandleLose() || PressReactive()) {
+        Release();
+        return;
+    }
+    Goal goal;
+    GameObject* priority = nullptr;
+    RunStep(goal, priority);
+    if (game::CommonData::isGameEnd || game::CommonData::isGamePause) {
+        Release();
+        return;
+    }
+    Steer(goal, priority);
+}
+
+// --- Buttons -------------------------------------------------------------
+
+UIButton* Autopilot::FindButton(const std::string& method, const std::string* arg) const {
+    const auto& objects = engine::Engine::Get().activeScene().objects();
+    for (const auto& o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->GetComponent<UIButton>();
+        if (!b || !b->isClickable()) continue;
+        if (std::any_of(ignored_.begin(), ignored_.end(), [&](auto& r) { return r.get() == b; }))
+            continue;
+        for (const auto& binding : b->onClick)
+            if (binding.method == method &&
+                (!arg || (binding.hasArgument && binding.argument == *arg)))
+                return b;
+    }
+    return nullptr;
+}
+
+bool Autopilot::PressWhenReady(UIButton* button) {
+    const float now = engine::Time::unscaledTime();
+    if (!button) {
+        readyButton_ = nullptr;
+        return false;
+    }
+    if (button != readyButton_) {
+        readyButton_ = button;
+        readySince_ = now;
+    }
+    if (now - readySince_ + 1e-6f < plan_->settings.pressDelay) return false;
+    engine::Log::Info("autopilot: press ", button->gameObject().path());
+    readyButton_ = nullptr;
+    samePresses_ = lastPressed_.get() == button ? samePresses_ + 1 : 1;
+    lastPressed_ = button;
+    if (samePresses_ >= kUselessPresses) {
+        engine::Log::Info("autopilot: ", button->gameObject().path(), " does nothing; leaving it");
+        ignored_.emplace_back(button);
+    }
+    InputBridge::Click(button->gameObject());
+    return true;
+}
+
+bool Autopilot::PressReactive() {
+    for (const std::string& m : plan_->press)
+        if (UIButton* b = FindButton(m, nullptr)) {
+            PressWhenReady(b);
+            return true;  // waiting to press counts: hands off the sticks meanwhile
+        }
+    return false;
+}
+
+bool Autopilot::LosePanelShown() const {
+    for (const auto& o : engine::Engine::Get().activeScene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (auto* menu = o->GetComponent<game::GameMenu>()) {
+            auto shown = [](const engine::Ref<GameObject>& p) {
+                return p && p->activeInHierarchy();
+            };
+            return shown(menu->losePanel) || shown(menu->noCoinPanel);
+        }
+    }
+    return false;
+}
+
+bool Autopilot::HandleLose() {
+    if (!LosePanelShown()) {
+        loseTry_ = 0;
+        return false;
+    }
+    const float now = engine::Time::unscaledTime();
+    if (now < loseNext_ || plan_->onLose.empty()) return true;
+    // Each way is given a moment to work before the next is tried.
+    for (std::size_t i = 0; i < plan_->onLose.size(); ++i) {
+        const std::string& m = plan_->onLose[(loseTry_ + i) % plan_->onLose.size()];
+        if (UIButton* b = FindButton(m, nullptr)) {
+            engine::Log::Info("autopilot: lost; trying ", m);
+            InputBridge::Click(b->gameObject());
+            loseTry_ = (loseTry_ + i + 1) % plan_->onLose.size();
+            break;
+        }
+    }
+    loseNext_ = now + kLoseRetry;
+    return true;
+}
+
+// --- Selection -----------------------------------------------------------
+
+std::vector<GameObject*> Autopilot::Select(const PlanSelector& sel) const {
+    std::vector<GameObject*> out;
+    if (!sel.path.empty()) {
+        if (GameObject* o = GameObject::Find(sel.path)) out.push_back(o);
+    } else if (!sel.tag.empty()) {
+        GameObject::FindGameObjectsWithTag(sel.tag, out);
+    } else if (!sel.component.empty()) {
+        const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(sel.component);
+        if (!type) return out;
+        for (const auto& o : engine::Engine::Get().activeScene().objects()) {
+            if (!o->activeInHierarchy()) continue;
+            engine::Component* c = o->GetComponent(*type);
+            if (!c) continue;
+            bool match = true;
+            for (auto& [field, value] : sel.fields.items()) {
+                const engine::FieldInfo* f = type->FindField(field);
+                if (!f || f->write(*c) != value) match = false;
+            }
+            if (match) out.push_back(o.get());
+        }
+    }
+    // Zombies that are dying are no longer anything to go for.
+    std::erase_if(out, [](GameObject* o) { return !Alive(*o); });
+    return out;
+}
+
+GameObject* Autopilot::Nearest(const std::vector<GameObject*>& objs) const {
+    GameObject* player = GameObject::FindWithTag("Player");
+    if (!player || objs.empty()) return objs.empty() ? nullptr : objs.front();
+    const Vector3 p = player->transform().position();
+    GameObject* best = nullptr;
+    float bestD = 1e30f;
+    for (GameObject* o : objs) {
+        float d = FlatDistance(p, o->transform().position());
+        if (d < bestD) {
+            bestD = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+// --- Steps ---------------------------------------------------------------
+
+bool Autopilot::Won() const {
+    if (!playStarted_ || !game::CommonData::isGameEnd || LosePanelShown()) return false;
+    return true;
+}
+
+bool Autopilot::StepOver(const PlanStep& step) {
+    switch (step.until.kind) {
+        case PlanUntil::Kind::Own:
+            return false;
+        case PlanUntil::Kind::Win:
+            return Won();
+        case PlanUntil::Kind::End:
+            return playStarted_ && game::CommonData::isGameEnd;
+        case PlanUntil::Kind::Active:
+            return GameObject::Find(step.until.path) != nullptr;
+        case PlanUntil::Kind::Inactive:
+            return GameObject::Find(step.until.path) == nullptr;
+        case PlanUntil::Kind::Seconds:
+            return engine::Time::time() - stepGameStart_ >= step.until.seconds;
+    }
+    return false;
+}
+
+void Autopilot::NextStep(const char* why) {
+    engine::Log::Info("autopilot: ", scene_, " step ", step_, " over (", why, ")");
+    ++step_;
+    stepStart_ = engine::Time::unscaledTime();
+    stepGameStart_ = engine::Time::time();
+    stepSawTarget_ = false;
+    stepGone_ = 0;
+    stepSeen_.clear();
+    readyButton_ = nullptr;
+    path_.clear();
+}
+
+void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
+    if (step_ >= plan_->steps.size()) return;
+    const PlanStep& step = plan_->steps[step_];
+    if (StepOver(step)) return NextStep("its condition holds");
+    const float inStep = engine::Time::unscaledTime() - stepStart_;
+    GameObject* player = GameObject::FindWithTag("Player");
+    const Vector3 here = player ? player->transform().position() : Vector3(0);
+    using K = PlanStep::Kind;
+
+    // Objects the step is about, and how many have gone since it began.
+    std::vector<GameObject*> objs;
+    if (step.kind != K::Press && step.kind != K::Wait && step.kind != K::Fight &&
+        !step.target.empty()) {
+        objs = Select(step.target);
+        std::erase_if(stepSeen_, [&](const engine::Ref<GameObject>& r) {
+            bool gone = !r || std::find(objs.begin(), objs.end(), r.get()) == objs.end();
+            if (gone) ++stepGone_;
+            return gone;
+        });
+        for (GameObject* o : objs)
+            if (std::none_of(stepSeen_.begin(), stepSeen_.end(),
+                             [&](auto& r) { return r.get() == o; }))
+                stepSeen_.emplace_back(o);
+        if (!objs.empty()) stepSawTarget_ = true;
+    }
+    const bool ownEnd = step.until.kind == PlanUntil::Kind::Own;
+    const bool countDone = step.count > 0 && stepGone_ >= step.count;
+
+    switch (step.kind) {
+        case K::Goto: {
+            if (step.point) {
+                goal = {true, *step.point};
+            } else if (GameObject* o = Nearest(objs)) {
+                goal = {true, o->transform().position()};
+            } else if (ownEnd && (stepSawTarget_ || inStep > kMissingTarget)) {
+                return NextStep(stepSawTarget_ ? "its object went away"
+                                               : "its object never showed");
+            }
+            if (goal.has && ownEnd && FlatDistance(here, goal.point) <= step.radius)
+                return NextStep("reached");
+            break;
+        }
+        case K::Shoot:
+        case K::Collect: {
+            if (countDone && ownEnd) return NextStep("count reached");
+            GameObject* o = Nearest(objs);
+            if (!o) {
+                if (ownEnd && (stepSawTarget_ || inStep > kMissingTarget))
+                    return NextStep("none left");
+                break;
+            }
+            const Vector3 at = o->transform().position();
+            if (step.kind == K::Collect) {
+                goal = {true, at};
+            } else {
+                priority = o;
+                // Close enough to hit and in sight: stand and shoot.
+                if (FlatDistance(here, at) > plan_->settings.engageRange * 0.6f ||
+                    !CanSee(here, at))
+                    goal = {true, at};
+            }
+            break;
+        }
+        case K::Fight:
+            if (step.point && FlatDistance(here, *step.point) > step.radius)
+                goal = {true, *step.point};
+            break;
+        case K::Follow:
+            if (GameObject* o = Nearest(objs);
+                o && FlatDistance(here, o->transform().position()) > step.distance)
+                goal = {true, o->transform().position()};
+            break;
+        case K::Press: {
+            UIButton* b = nullptr;
+            if (!step.target.path.empty()) {
+                if (GameObject* o = GameObject::Find(step.target.path)) {
+                    b = o->GetComponent<UIButton>();
+                    if (b && !b->isClickable()) b = nullptr;
+                }
+            } else {
+                std::string arg = step.arg;
+                if (arg == "unlocked") {
+                    arg = std::to_string(game::GameDataManager::GetLevel());
+                    // The autopilot's work ends where its plans do.
+                    if (!plans_.count("Level" + arg)) {
+                        engine::Log::Info("autopilot: no plan for Level", arg, "; done");
+                        engine::Engine::Get().RequestQuit();
+                        return NextStep("no plan for the level");
+                    }
+                }
+                b = FindButton(step.method, step.hasArg ? &arg : nullptr);
+            }
+            if (PressWhenReady(b)) return NextStep("pressed");
+            break;
+        }
+        case K::Wait:
+            if (ownEnd && inStep >= step.seconds) return NextStep("waited");
+            break;
+    }
+}
+
+// --- Moving and shooting -------------------------------------------------
+
+void Autopilot::Steer(const Goal& stepGoal, GameObject* priority) {
+    GameObject* player = GameObject::FindWithTag("Player");
+    if (!player) return Release();
+    const PlanSettings& s = plan_->settings;
+    const Vector3 here = player->transform().position();
+    const float now = engine::Time::time();
+
+    // Threats: living zombies in range and in sight.
+    std::vector<GameObject*> zombies;
+    GameObject::FindGameObjectsWithTag("Enemy", zombies);
+    std::vector<std::pair<float, GameObject*>> threats;
+    for (GameObject* z : zombies) {
+        if (!Alive(*z)) continue;
+        float d = FlatDistance(here, z->transform().position());
+        if (d <= s.engageRange && CanSee(here, z->transform().position()))
+            threats.emplace_back(d, z);
+    }
+    std::sort(threats.begin(), threats.end(), [](auto& a, auto& b) { return a.first < b.first; });
+
+    // Aim: a zombie close by comes before the step's own target.
+    GameObject* aim = priority;
+    if (!threats.empty() && (!aim || threats.front().first < s.keepDistance * 1.5f))
+        aim = threats.front().second;
+    if (aim) {
+        const Vector3 at = aim->transform().position();
+        engine::Vector2 st = StickFor(at - here);
+        InputBridge::Aim(st.x, st.y, true);
+        if (aimed_.get() != aim) {
+            aimed_ = aim;
+            aimedSince_ = now;
+        }
+        // A group at throwing distance is worth a grenade.
+        const float d = FlatDistance(here, at);
+        if (aim->CompareTag("Enemy") && d >= s.grenadeMin && d <= s.grenadeMax &&
+            now - aimedSince_ >= kAimSettle && now - lastGrenade_ >= s.grenadeCooldown) {
+            int group = 0;
+            for (const auto& t : threats)
+                if (FlatDistance(at, t.second->transform().position()) <= kGroupRadius) ++group;
+            if (group >= s.grenadeGroup) {
+                InputBridge::Grenade();
+                lastGrenade_ = now;
+            }
+        }
+    } else {
+        aimed_ = nullptr;
+        InputBridge::Aim(0, 0, false);
+    }
+
+    // Where to walk: the step's goal, or a coin or gift nearby when it is quiet.
+    Goal goal = stepGoal;
+    const bool quiet = threats.empty() || threats.front().first > s.keepDistance * 2;
+    if (quiet) {
+        std::vector<GameObject*> pickups, gifts;
+        GameObject::FindGameObjectsWithTag("GameCoin", pickups);
+        if (const engine::TypeInfo* gift = engine::TypeRegistry::Instance().Find("GiftCollider"))
+            for (const auto& o : engine::Engine::Get().activeScene().objects())
+                if (o->activeInHierarchy() && o->GetComponent(*gift)) pickups.push_back(o.get());
+        GameObject* best = nullptr;
+        float bestD = s.pickupRadius;
+        for (GameObject* p : pickups) {
+            float d = FlatDistance(here, p->transform().position());
+            if (d < bestD && CanSee(here, p->transform().position())) {
+                bestD = d;
+                best = p;
+            }
+        }
+        if (best) goal = {true, best->transform().position()};
+    }
+
+    Vector3 dir(0);
+    if (goal.has && FlatDistance(here, goal.point) > 0.4f) {
+        // Follow a planned path over the navigation grids; straight at it without one.
+        pathAge_ += engine::Time::unscaledDeltaTime();
+        if (pathAge_ >= kRepathSeconds || FlatDistance(pathGoal_, goal.point) > 1.0f) {
+            pathAge_ = 0;
+            pathGoal_ = goal.point;
+            path_.clear();
+            pathNext_ = 0;
+            if (engine::NavWorld::Get().FindPath(here, goal.point, path_) !=
+                engine::PathStatus::Found)
+                path_.clear();
+        }
+        while (pathNext_ < path_.size() && FlatDistance(here, path_[pathNext_]) < kWaypointReached)
+            ++pathNext_;
+        const Vector3 next = pathNext_ < path_.size() ? path_[pathNext_] : goal.point;
+        dir = glm::normalize(Flat(next - here));
+    }
+    // Back away from zombies too close, stronger the closer they are.
+    Vector3 away(0);
+    for (auto& [d, z] : threats) {
+        if (d >= s.keepDistance) break;
+        Vector3 from = Flat(here - z->transform().position());
+        if (glm::length(from) > 1e-3f)
+            away += glm::normalize(from) * (s.keepDistance - d) / s.keepDistance;
+    }
+    if (glm::length(away) > 1e-3f) dir = dir * 0.6f + away * 1.6f;
+
+    // Stuck against something: step sideways for a moment.
+    if (glm::length(dir) > 1e-3f) {
+        if (now - stuckCheck_ >= kStuckWindow) {
+            if (FlatDistance(stuckFrom_, here) < kStuckDistance && stuckCheck_ > 0) {
+                unstickUntil_ = now + kUnstickSeconds;
+                unstickSide_ = -unstickSide_;
+                pathAge_ = 1e9f;
+            }
+            stuckFrom_ = here;
+            stuckCheck_ = now;
+        }
+        if (now < unstickUntil_)
+            dir = glm::normalize(dir) + Vector3(-dir.z, 0, dir.x) * (1.5f * unstickSide_);
+    } else {
+        stuckCheck_ = now;
+        stuckFrom_ = here;
+    }
+    engine::Vector2 st = StickFor(dir);
+    InputBridge::Move(st.x, st.y);
+}
+
+}  // namespace app

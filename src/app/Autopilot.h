@@ -1,0 +1,117 @@
+#pragma once
+// Plays the game like a player (--autopilot): each frame, before the input
+// commit, it looks at the scene and answers through the same controls a
+// player has: the two sticks, the grenade button and clicks on the UI's
+// buttons. It never writes game state.
+//
+// In a level it presses the buttons its plan names whenever they show (the
+// title, the tutorial's texts), shoots at the nearest zombie it can see,
+// backs away from those too close, throws grenades at groups, picks up
+// coins and gifts nearby when it is quiet, and works through the scene's
+// plan (content/autopilot/<Scene>.json, see AutopilotPlan) to the goal. On
+// the lose panel it tries the plan's ways to go on. A scene without a plan
+// is left alone.
+//
+// Lifetime: made once for a run, after the session's engine exists; it hooks
+// itself into the frame and unhooks when destroyed.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutopilotPlan.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Result.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class UIButton;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot {
+  public:
+    // Reads and checks every plan under the content roots' autopilot/ folder
+    // (the first root that has a scene's plan wins); a bad plan is an error
+    // naming the file, the step and the key.
+    static engine::Result<std::unique_ptr<Autopilot>> Create(engine::Engine& engine);
+    ~Autopilot();
+
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Hook order: after the input script (-1000), before the UI (900) and
+    // the input commit (1000).
+    static constexpr int kHookOrder = -900;
+
+  private:
+    explicit Autopilot(std::map<std::string, AutopilotPlan> plans);
+
+    struct Goal {
+        bool has = false;
+        engine::Vector3 point{0, 0, 0};
+    };
+
+    void Frame();
+    void EnterScene(const std::string& name);
+    bool PressReactive();
+    bool HandleLose();
+    void RunStep(Goal& goal, engine::GameObject*& priorityTarget);
+    bool StepOver(const PlanStep& step);
+    void NextStep(const char* why);
+    void Steer(const Goal& goal, engine::GameObject* priorityTarget);
+    void Release();
+
+    // Presses `button` once it has been clickable for the plan's press delay.
+    bool PressWhenReady(engine::UIButton* button);
+    std::vector<engine::GameObject*> Select(const PlanSelector& sel) const;
+    engine::GameObject* Nearest(const std::vector<engine::GameObject*>& objs) const;
+    engine::UIButton* FindButton(const std::string& method, const std::string* arg) const;
+    bool Won() const;
+    bool LosePanelShown() const;
+
+    std::map<std::string, AutopilotPlan> plans_;
+    const AutopilotPlan* plan_ = nullptr;
+    std::string scene_;
+    int hook_ = 0;
+
+    // The step in progress.
+    std::size_t step_ = 0;
+    float stepStart_ = 0;      // unscaled
+    float stepGameStart_ = 0;  // game time
+    bool stepSawTarget_ = false;
+    int stepGone_ = 0;  // targets seen to go away (collect / shoot counts)
+    std::vector<engine::Ref<engine::GameObject>> stepSeen_;
+
+    // Buttons: when each started to be clickable.
+    const engine::UIButton* readyButton_ = nullptr;
+    float readySince_ = 0;
+    // A button pressed again and again without going away does nothing for
+    // the player: after a few presses it is left alone in this scene.
+    engine::Ref<engine::UIButton> lastPressed_;
+    int samePresses_ = 0;
+    std::vector<engine::Ref<engine::UIButton>> ignored_;
+    std::size_t loseTry_ = 0;
+    float loseNext_ = 0;
+
+    // Play in this scene.
+    bool playStarted_ = false;
+    float lastGrenade_ = -1e9f;
+    engine::Ref<engine::GameObject> aimed_;
+    float aimedSince_ = 0;
+
+    // Path following and getting unstuck.
+    std::vector<engine::Vector3> path_;
+    std::size_t pathNext_ = 0;
+    engine::Vector3 pathGoal_{0, 0, 0};
+    float pathAge_ = 1e9f;
+    engine::Vector3 stuckFrom_{0, 0, 0};
+    float stuckCheck_ = 0;
+    float unstickUntil_ = 0;
+    int unstickSide_ = 1;
+};
+
+}  // namespace app

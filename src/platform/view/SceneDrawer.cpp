@@ -1,0 +1,280 @@
+#include "platform/view/SceneDrawer.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/Primitives.h"
+
+namespace engine::view {
+
+namespace {
+
+gl::BlendMode ToGl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Transparent:
+            return gl::BlendMode::Transparent;
+        case BlendMode::Additive:
+            return gl::BlendMode::Additive;
+        case BlendMode::Opaque:
+            break;
+    }
+    return gl::BlendMode::Opaque;
+}
+
+gl::PrimitiveType ToGl(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Sphere:
+            return gl::PrimitiveType::Sphere;
+        case PrimitiveMesh::Capsule:
+            return gl::PrimitiveType::Capsule;
+        case PrimitiveMesh::Cylinder:
+            return gl::PrimitiveType::Cylinder;
+        case PrimitiveMesh::Cone:
+            return gl::PrimitiveType::Cone;
+        case PrimitiveMesh::Plane:
+            return gl::PrimitiveType::Plane;
+        case PrimitiveMesh::Box:
+            break;
+    }
+    return gl::PrimitiveType::Box;
+}
+
+Result<std::unique_ptr<gl::Mesh>> Upload(const gl::MeshData& data) {
+    auto mesh = std::make_unique<gl::Mesh>();
+    if (auto r = mesh->Upload(data); !r) return MakeError(r.error());
+    return mesh;
+}
+
+bool Drawn(const Component& c) {
+    auto* b = dynamic_cast<const Behaviour*>(&c);
+    return b && b->enabled();
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SceneDrawer>> SceneDrawer::Create(gl::GlApiKind api) {
+    std::unique_ptr<SceneDrawer> d(new SceneDrawer());
+    auto renderer = gl::SceneRenderer::Create(api);
+    if (!renderer) return MakeError(renderer.error());
+    d->renderer_ = std::move(*renderer);
+    auto ui = UiDrawer::Create(api);
+    if (!ui) return MakeError(ui.error());
+    d->ui_ = std::move(*ui);
+    for (int i = 0; i < 6; ++i) {
+        auto mesh = Upload(gl::MakePrimitive(static_cast<gl::PrimitiveType>(i)));
+        if (!mesh) return MakeError(mesh.error());
+        d->primitives_[i] = std::move(*mesh);
+    }
+    auto quad = Upload(gl::MakeQuad());
+    if (!quad) return MakeError(quad.error());
+    d->quad_ = std::move(*quad);
+    return d;
+}
+
+SceneDrawer::~SceneDrawer() = default;
+
+void SceneDrawer::Draw(int drawableW, int drawableH) {
+    stats_ = {};
+    // Assets of an unloaded scene go with it; their textures need not wait.
+    if (++frames_ % 120 == 0) textures_.Collect();
+    Camera* camera = Camera::main();
+    if (camera) {
+        Gather(*camera);
+        renderer_->Render(list_, MakeView(*camera, drawableW, drawableH), lighting_);
+        stats_.hadCamera = true;
+    } else {
+        // A menu has only its UI camera; its background is the picture's.
+        Color background{0.05f, 0.05f, 0.06f, 1};
+        if (const Camera* c = FirstClearingCamera()) background = c->backgroundColor;
+        glViewport(0, 0, drawableW, drawableH);
+        glClearColor(background.r, background.g, background.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    stats_.widgets = ui_->Draw(textures_, drawableW, drawableH);
+}
+
+const Camera* SceneDrawer::FirstClearingCamera() const {
+    const Camera* best = nullptr;
+    Engine& e = Engine::Get();
+    for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy() || object->destroying()) continue;
+            auto* c = object->GetComponent<Camera>();
+            if (c && c->enabled() && c->clearFlags == CameraClear::SolidColor &&
+                (!best || c->depth < best->depth))
+                best = c;
+        }
+    return best;
+}
+
+gl::SceneView SceneDrawer::MakeView(const Camera& camera, int drawableW, int drawableH) const {
+    gl::SceneView v;
+    v.view = camera.ViewMatrix();
+    v.projection = camera.ProjectionMatrix();
+    v.eye = camera.transform().position();
+    v.viewportX = static_cast<int>(camera.viewportPosition.x * static_cast<float>(drawableW));
+    v.viewportY = static_cast<int>(camera.viewportPosition.y * static_cast<float>(drawableH));
+    v.viewportWidth =
+        std::max(1, static_cast<int>(camera.viewportSize.x * static_cast<float>(drawableW)));
+    v.viewportHeight =
+        std::max(1, static_cast<int>(camera.viewportSize.y * static_cast<float>(drawableH)));
+    switch (camera.clearFlags) {
+        case CameraClear::SolidColor:
+            v.clear = gl::ClearMode::ColorAndDepth;
+            break;
+        case CameraClear::DepthOnly:
+            v.clear = gl::ClearMode::DepthOnly;
+            break;
+        case CameraClear::Nothing:
+            v.clear = gl::ClearMode::None;
+            break;
+    }
+    v.clearColor = camera.backgroundColor;
+    return v;
+}
+
+void SceneDrawer::Gather(const Camera& camera) {
+    list_.Clear();
+    lighting_ = {};
+    haveSun_ = haveFog_ = false;
+    Engine& e = Engine::Get();
+    const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
+        for (const auto& object : scene->objects())
+            if (object->activeInHierarchy() && !object->destroying()) GatherObject(*object, mask);
+    // A scene without a sun is still lit from above, only more softly.
+    if (!haveSun_) lighting_.sun.intensity = 0.6f;
+    // The shadow map follows what the camera looks at, not the world origin.
+    const Transform& t = camera.transform();
+    lighting_.shadowCentre = t.position() + t.forward() * 15.0f;
+    lighting_.shadowCentre.y = 0;
+    if (navigationShown_) GatherNavigation();
+    stats_.meshes = static_cast<int>(list_.items().size());
+    stats_.billboards = static_cast<int>(list_.billboards().size());
+    stats_.lines = static_cast<int>(list_.lines().size());
+}
+
+void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
+    GatherLights(object);
+    if (((cullingMask >> (object.layer() & 31)) & 1u) == 0) return;
+    const Matrix4& world = object.transform().localToWorldMatrix();
+    for (const auto& c : object.components()) {
+        if (!Drawn(*c)) continue;
+        if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+            gl::DrawItem item;
+            item.mesh = primitives_[static_cast<int>(ToGl(mr->mesh))].get();
+            item.model = world;
+            item.color = mr->color();
+            if (const auto& m = mr->sharedMaterial()) {
+                item.texture = textures_.Get(m->mainTexture());
+                item.options.blend = ToGl(m->mode);
+            }
+            item.options.castsShadow = mr->castShadows;
+            item.options.receivesShadow = mr->receiveShadows;
+            // Ground and water planes are one-sided; seen from below they
+            // would vanish, which reads as a hole in the world.
+            item.options.twoSided = mr->mesh == PrimitiveMesh::Plane;
+            list_.Submit(item);
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+            for (const Particle& p : ps->particles()) {
+                gl::Billboard b;
+                b.position = p.position;
+                float s = ps->SizeOf(p);
+                b.size = {s, s};
+                b.color = ps->ColorOf(p);
+                list_.SubmitBillboard(b);
+            }
+        } else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get())) {
+            lr->GetWorldPositions(points_);
+            list_.SubmitLine(points_.data(), points_.size(), lr->startWidth, lr->endWidth,
+                             lr->startColor, lr->endColor);
+        } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            gl::DrawItem item;
+            item.mesh = quad_.get();
+            item.texture = textures_.Sprite(sr->sprite);
+            item.model = glm::scale(world, Vector3(sr->size.x, sr->size.y, 1));
+            item.color = sr->color();
+            item.options.blend = gl::BlendMode::Transparent;
+            item.options.twoSided = true;
+            item.options.castsShadow = false;
+            item.options.sortOrder = sr->sortingOrder;
+            list_.Submit(item);
+        }
+    }
+}
+
+void SceneDrawer::GatherLights(GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (auto* fog = dynamic_cast<const Fog*>(c.get())) {
+            if (!fog->enabled() || haveFog_) continue;
+            haveFog_ = true;
+            lighting_.fogColor = fog->color;
+            lighting_.fogStart = fog->startDistance;
+            lighting_.fogEnd = fog->endDistance;
+            continue;
+        }
+        auto* light = dynamic_cast<const Light*>(c.get());
+        if (!light || !light->enabled()) continue;
+        const Transform& t = object.transform();
+        if (light->lightType == LightType::Directional) {
+            if (haveSun_) continue;  // one sun: the first one found
+            haveSun_ = true;
+            lighting_.sun.direction = glm::normalize(t.forward());
+            lighting_.sun.color = light->color;
+            lighting_.sun.intensity = light->intensity;
+            lighting_.sun.shadows = light->shadows;
+        } else {
+            lighting_.pointLights.push_back(
+                {t.position(), light->color, light->range, light->intensity});
+        }
+    }
+}
+
+void SceneDrawer::GatherNavigation() {
+    auto* nav = Engine::Get().FindSubsystem<NavWorld>();
+    if (!nav) return;
+    nav->FillDebugView(nav_);
+    const Color outline{0.2f, 0.9f, 1.0f, 0.9f}, blocked{0.9f, 0.15f, 0.1f, 0.45f};
+    const Color path{1.0f, 0.85f, 0.1f, 1.0f};
+    gl::DrawOptions flat;
+    flat.blend = gl::BlendMode::Transparent;
+    flat.castsShadow = false;
+    flat.receivesShadow = false;
+    flat.emissive = 1;
+    const gl::Mesh& plane = *primitives_[static_cast<int>(gl::PrimitiveType::Plane)];
+    for (const NavDebugView::Grid& g : nav_.grids) {
+        const float s = g.cellSize;
+        const float w = static_cast<float>(g.cells.width) * s;
+        const float h = static_cast<float>(g.cells.height) * s;
+        // Lifted a little so it does not fight the ground for depth.
+        const Vector3 o = g.origin + Vector3(0, 0.05f, 0);
+        const Vector3 corners[5] = {o, o + Vector3(w, 0, 0), o + Vector3(w, 0, h),
+                                    o + Vector3(0, 0, h), o};
+        list_.SubmitLine(corners, 5, 0.08f, 0.08f, outline, outline);
+        for (const NavCell& c : g.blocked) {
+            Vector3 centre = o + Vector3((static_cast<float>(c.x - g.cells.x) + 0.5f) * s, 0,
+                                         (static_cast<float>(c.z - g.cells.z) + 0.5f) * s);
+            // The plane primitive is 10 units across.
+            Matrix4 m =
+                glm::scale(glm::translate(Matrix4(1), centre), Vector3(s * 0.09f, 1, s * 0.09f));
+            list_.Submit(plane, m, blocked, nullptr, flat);
+        }
+    }
+    for (const NavDebugView::Unit& u : nav_.units)
+        if (u.path.size() >= 2)
+            list_.SubmitLine(u.path.data(), u.path.size(), 0.12f, 0.12f, path, path);
+}
+
+}  // namespace engine::view

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the current engine's scene into the window's back buffer: the
+// world as the main camera sees it (meshes, lights, fog, particles, lines,
+// world sprites), then every UI root's widgets on top. It only reads the
+// scene; nothing in the game depends on it, so headless runs simply never
+// make one. Needs the window's context current for every call and at
+// destruction; main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/nav/NavDebugView.h"
+#include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/Mesh.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/Window.h"
+#include "platform/view/UiDrawer.h"
+#include "platform/view/ViewTextures.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace engine::view {
+
+struct SceneDrawStats {
+    int meshes = 0, billboards = 0, lines = 0, widgets = 0;
+    bool hadCamera = false;
+};
+
+class SceneDrawer {
+  public:
+    // Compiles the shaders and uploads the primitive meshes; fails with the
+    // driver's message.
+    static Result<std::unique_ptr<SceneDrawer>> Create(gl::GlApiKind api);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // One frame over the whole back buffer of drawableW x drawableH pixels.
+    // Without a main camera the world part is a plain clear: in the
+    // background colour of the first camera that clears (by depth), or dark.
+    void Draw(int drawableW, int drawableH);
+    // The touch sticks, over the frame just drawn.
+    void DrawSticks(const std::vector<StickPicture>& sticks, int drawableW, int drawableH) {
+        ui_->DrawSticks(textures_, sticks, drawableW, drawableH);
+    }
+    const SceneDrawStats& lastStats() const { return stats_; }
+    const gl::SceneRenderStats& worldStats() const { return renderer_->lastStats(); }
+
+    // The navigation grids (blocked cells in red) and the units' paths over
+    // the world, for the debug overlay.
+    void SetNavigationShown(bool on) { navigationShown_ = on; }
+    bool navigationShown() const { return navigationShown_; }
+
+  private:
+    SceneDrawer() = default;
+    void Gather(const Camera& camera);
+    void GatherObject(GameObject& object, std::uint32_t cullingMask);
+    void GatherLights(GameObject& object);
+    void GatherNavigation();
+    const Camera* FirstClearingCamera() const;
+    gl::SceneView MakeView(const Camera& camera, int drawableW, int drawableH) const;
+
+    std::unique_ptr<gl::SceneRenderer> renderer_;
+    std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<gl::Mesh> primitives_[6];
+    std::unique_ptr<gl::Mesh> quad_;
+    ViewTextures textures_;
+    gl::DrawList list_;
+    gl::SceneLighting lighting_;
+    bool haveSun_ = false, haveFog_ = false;
+    bool navigationShown_ = false;
+    NavDebugView nav_;
+    std::vector<Vector3> points_;
+    SceneDrawStats stats_;
+    int frames_ = 0;
+};
+
+}  // namespace engine::view
