@@ -73,15 +73,44 @@ constexpr const char* kScript =
 
 TEST_F(ReproducibilityTest, TheSameSeedAndScriptGiveTheSameTraceInEveryScene) {
     std::string script = File("in.txt", kScript);
-    for (const char* scene : {"Sandbox", "Level0", "Level1", "Level2"}) {
+    // Sandbox and every level there is.
+    std::vector<std::string> scenes{"Sandbox"};
+    for (const auto& f : fs::directory_iterator(fs::path(HOLDOUT_CONTENT_DIR) / "scenes"))
+        if (f.path().stem().string().rfind("Level", 0) == 0)
+            scenes.push_back(f.path().stem().string());
+    ASSERT_GE(scenes.size(), 2u);
+    for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
-        const std::string a = std::string(scene) + "-a.jsonl", b = std::string(scene) + "-b.jsonl";
+        const std::string a = scene + "-a.jsonl", b = scene + "-b.jsonl";
         Play(a, {"--scene", scene, "--input", script});
         Play(b, {"--scene", scene, "--input", script});
         const std::string first = Read(a);
         EXPECT_NE(first.find(R"("ev":"scene")"), std::string::npos);
         EXPECT_EQ(first, Read(b));
     }
+}
+
+TEST_F(ReproducibilityTest, TheAutopilotPlaysEveryLevelTheSameWayForTheSameSeed) {
+    // Long enough for zombies to come and die, which is where randomness shows.
+    const std::vector<std::string> fight{"--autopilot", "--max-seconds", "45"};
+    std::vector<std::string> levels;
+    for (const auto& f : fs::directory_iterator(fs::path(HOLDOUT_CONTENT_DIR) / "autopilot"))
+        if (f.path().stem().string().rfind("Level", 0) == 0)
+            levels.push_back(f.path().stem().string());
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        std::vector<std::string> args = fight;
+        args.insert(args.end(), {"--scene", level});
+        Play(level + "-a.jsonl", args);
+        Play(level + "-b.jsonl", args);
+        EXPECT_EQ(Read(level + "-a.jsonl"), Read(level + "-b.jsonl"));
+    }
+    // The comparison means something only if the trace shows the seed.
+    std::vector<std::string> other = fight;
+    other.insert(other.end(), {"--scene", "Level1", "--seed", "43"});
+    Play("other-seed.jsonl", other);
+    EXPECT_NE(Read("other-seed.jsonl"), Read("Level1-a.jsonl"));
 }
 
 TEST_F(ReproducibilityTest, AScriptedRunsRecordReplaysItAndRecordsItselfAgain) {
