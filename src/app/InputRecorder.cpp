@@ -50,9 +50,9 @@ InputRecorder::InputRecorder(std::FILE* file, std::string name)
     engine::Engine& e = engine::Engine::Get();
     hook_ = e.AddHook(engine::HookPhase::FrameBegin, kHookOrder, [this] { Frame(); });
     // Buttons are told at the commit, before this frame's Frame() has run.
-    buttons_ = InputSystem::Get().AddButtonListener([this](const std::string& name) {
+    buttons_ = InputSystem::Get().AddButtonListener([this](const std::string& button) {
         now_ = engine::Time::unscaledTimeAsDouble();
-        if (name == InputBridge::kGrenadeButton) Line("grenade");
+        if (button == InputBridge::kGrenadeButton) Line("grenade");
     });
     InputBridge::SetClickObserver([this](engine::GameObject& o) { Click(o); });
 }
