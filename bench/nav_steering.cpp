@@ -33,7 +33,8 @@ class Reorder : public engine::NavEventHandler {
     void OnNavEvent(engine::NavEvent& e) override {
         ++events;
         if (e.kind != engine::NavEventKind::WaypointReached &&
-            e.kind != engine::NavEventKind::DestinationReached && e.kind != engine::NavEventKind::NoRoute)
+            e.kind != engine::NavEventKind::DestinationReached &&
+            e.kind != engine::NavEventKind::NoRoute)
             return;
         engine::GetUnit(*e.gameObject).MoveTo(target, false);
     }
@@ -79,18 +80,21 @@ void BM_SteeringChase(benchmark::State& state) {
         world.Step(0.02f);
     }
     const long long events0 = reorder.events;
-    const long long allocs0 = bench::Allocations();
+    // Counted around the step alone: the benchmark loop itself may allocate.
+    long long allocs = 0;
     for (auto _ : state) {
         reorder.target = TargetAt(step++);
+        const long long before = bench::Allocations();
         world.Step(0.02f);
+        allocs += bench::Allocations() - before;
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["per_unit_step"] = benchmark::Counter(
-        static_cast<double>(units), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - allocs0) / steps);
-    state.counters["events"] = benchmark::Counter(static_cast<double>(reorder.events - events0) / steps);
+        static_cast<double>(units),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / steps);
+    state.counters["events"] =
+        benchmark::Counter(static_cast<double>(reorder.events - events0) / steps);
     world.events().Unsubscribe(reorder);
 }
 

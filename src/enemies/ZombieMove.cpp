@@ -17,13 +17,9 @@ void ZombieMove::OnEnable() {
     engine::NavEventBus::Get().Subscribe(*this);
 }
 
-// Disabled at death: no more re-orders.
+// Disabled at death: no more re-orders. Destruction disables first, so the
+// bus, which does not own its handlers, never keeps a dead one.
 void ZombieMove::OnDisable() {
-    engine::NavEventBus::Get().Unsubscribe(*this);
-}
-
-// The bus does not own its handlers.
-void ZombieMove::OnDestroy() {
     engine::NavEventBus::Get().Unsubscribe(*this);
 }
 

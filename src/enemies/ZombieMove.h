@@ -41,7 +41,6 @@ class ZombieMove : public engine::Behaviour,
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     void StartMove();
     // Orders the unit to the chased object's position now.

@@ -131,12 +131,20 @@ TEST_F(ZombieNavigationTest, PushedZombieSlidesWhileItsUnitWaitsThenWalksOn) {
 
 TEST_F(ZombieNavigationTest, DeadZombieNoLongerReactsToArrivals) {
     GameObject* zombie = MakeZombie({0, 0, 0});
+    GameObject* other = MakeZombie({4, 0, 0});
     StartLevel();
-    auto* move = zombie->GetComponent<ZombieMove>();
-    zombie->GetComponent<game::EnemyHealth>()->TakeDamgeByGrenade();
-    Run(1.1);
-    EXPECT_FALSE(move->enabled());
-    EXPECT_FALSE(NavEventBus::Get().IsSubscribed(*move));
+    const std::size_t handlers = NavEventBus::Get().HandlerCount();
+    auto* health = zombie->GetComponent<game::EnemyHealth>();
+    Ref<ZombieMove> move = zombie->GetComponent<ZombieMove>();
+    health->TakeDamgeByGrenade();
+    health->IsDead = true;
+    Run(0.9);
+    EXPECT_TRUE(move->enabled()) << "dying, not dead yet";
+    Run(0.2);
+    EXPECT_FALSE(move) << "destroyed";
+    EXPECT_EQ(NavEventBus::Get().HandlerCount(), handlers - 1);
+    Run(3.0);  // the other zombie's arrivals reach no stale handler
+    EXPECT_TRUE(other->GetComponent<ZombieMove>()->_unit->hasOrder());
 }
 
 struct PerceptionNavigationTest : ZombieNavigationTest {
