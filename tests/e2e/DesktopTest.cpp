@@ -112,6 +112,7 @@ struct SceneRun {
         app::DesktopConfig config;
         config.screenshotFolder = dataDir;
         config.vsync = false;
+        config.sound = false;
         auto g = DesktopGame::Open(config);
         if (!g) return g.error();
         game = std::move(*g);
@@ -282,6 +283,50 @@ TEST_F(DesktopTest, AMouseClickOnAButtonRunsItsBindingAndTheButtonShowsItsStates
     EXPECT_EQ(counter->clicks, 1);
     EXPECT_NE(normal, hover);
     EXPECT_NE(hover, pressed);
+}
+
+TEST_F(DesktopTest, AFingerShowsItsStickWhereItLandsAndTheMouseHidesIt) {
+    SceneRun run;
+    ASSERT_EQ(run.OpenFixture("PausedLevel"), "");
+    run.Frames(2);
+    const engine::gl::Window& w = run.game->window();
+    // A quarter across and a third up from the bottom, in drawable pixels.
+    const int px = w.drawableWidth() / 4, py = w.drawableHeight() / 3;
+    auto shot = [&](const char* name) {
+        const fs::path file = run.dataDir / name;
+        run.game->RequestScreenshot(file);
+        run.Frames(1);
+        auto img = engine::gl::LoadImageRgba(file.string());
+        EXPECT_TRUE(img) << img.error();
+        const std::size_t i =
+            (static_cast<std::size_t>(img->height - 1 - py) * img->width + px) * 4;
+        return std::vector<std::uint8_t>(img->rgba.begin() + i, img->rgba.begin() + i + 3);
+    };
+    const auto before = shot("before.png");
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 1.0f - 1.0f / 3.0f;
+    e.tfinger.windowID = run.windowId();
+    run.Push(e);
+    const auto held = shot("held.png");
+    ASSERT_TRUE(run.game->input().touchActive());
+    EXPECT_TRUE(run.game->input().touchStick(engine::StickSide::Left).held);
+    EXPECT_NE(before, held) << "the stick's knob is under the finger";
+
+    e.type = SDL_FINGERUP;
+    run.Push(e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.windowID = run.windowId();
+    m.motion.x = 10;
+    m.motion.y = 10;
+    run.Push(m);
+    const auto after = shot("after.png");
+    EXPECT_FALSE(run.game->input().touchActive());
+    EXPECT_EQ(before, after);
 }
 
 TEST_F(DesktopTest, LosingTheFocusPausesARunningLevelOnly) {

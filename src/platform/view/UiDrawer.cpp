@@ -28,6 +28,28 @@ Matrix4 PixelProjection(int drawableW, int drawableH) {
                       -1.0f, 1.0f);
 }
 
+// For a widget turned in its root's plane: its unturned rectangle in window
+// pixels, centred where it shows, and the clockwise turn on screen.
+bool Turned(const UIWidget& widget, const UIRoot& root, gl::Rect& rect, float& degrees) {
+    Vector3 corners[4];
+    widget.GetWorldCorners(corners);
+    const Matrix4& toRoot = root.transform().worldToLocalMatrix();
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector4 p = toRoot * Vector4(corners[i], 1);
+        c[i] = root.UIToScreen({p.x, p.y});
+    }
+    // Corners: bottom-left, top-left, top-right, bottom-right.
+    const Vector2 along = c[3] - c[0], up = c[1] - c[0];
+    const float angle = std::atan2(along.y, along.x);
+    if (std::abs(angle) < 1e-3f) return false;
+    const Vector2 centre = (c[1] + c[3]) * 0.5f;
+    const float w = glm::length(along), h = glm::length(up);
+    rect = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    degrees = -angle * math::kRad2Deg;
+    return true;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<UiDrawer>> UiDrawer::Create(gl::GlApiKind api) {
@@ -82,6 +104,17 @@ void UiDrawer::DrawWidget(const UIWidget& widget, const UIRoot& root, ViewTextur
         clipPanel_ = panel;
     }
     gl::Rect rect = ScreenRect(root, widget.rootRect());
+    float degrees = 0;
+    if (!dynamic_cast<const UILabel*>(&widget) && Turned(widget, root, rect, degrees)) {
+        // A turned picture (a direction arrow) is drawn whole, uncropped.
+        const gl::Texture* t = nullptr;
+        if (auto* sprite = dynamic_cast<const UISprite*>(&widget))
+            t = textures.Sprite(sprite->spriteName());
+        else if (auto* tex = dynamic_cast<const UITexture*>(&widget))
+            t = textures.Get(tex->mainTexture());
+        if (t) batch_->DrawRotated(rect, degrees, widget.color(), t);
+        return;
+    }
     if (auto* label = dynamic_cast<const UILabel*>(&widget)) {
         DrawLabel(*label, rect, root.pixelsPerUnit());
     } else if (auto* sprite = dynamic_cast<const UISprite*>(&widget)) {

@@ -4,7 +4,8 @@
 // the pointer's hit tests. Sprites show their generated pictures (buttons
 // show their state through their target sprite, progress bars through
 // their fill), textures their picture, labels their text in the UI font;
-// panels that clip cut their widgets to their region. Needs a current
+// panels that clip cut their widgets to their region. A picture turned in
+// its root's plane (a direction arrow) is drawn turned, whole. Needs a current
 // context; main thread only.
 #include <memory>
 #include <vector>

@@ -270,6 +270,21 @@ TEST_F(SceneDrawerTest, ClippingPanelsCutTheirWidgets) {
     EXPECT_LT(outside.r + outside.g, 60);
 }
 
+TEST_F(SceneDrawerTest, TurnedPicturesShowTurned) {
+    UIRoot* root = UiRoot();
+    UITexture* bar = Picture("Arrow", root->transform(), {0, 0}, {1, 0, 1});
+    bar->width = 40;
+    bar->height = 300;
+    Draw();
+    EXPECT_GT(AtUi(*root, {0, 120}).r, 200);
+    EXPECT_LT(AtUi(*root, {120, 0}).r, 40);
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Draw();
+    EXPECT_LT(AtUi(*root, {0, 120}).r, 40);
+    EXPECT_GT(AtUi(*root, {120, 0}).r, 200);
+    EXPECT_GT(AtUi(*root, {-120, 0}).r, 200);
+}
+
 TEST_F(SceneDrawerTest, LabelsWriteTheirTextInTheirColour) {
     UIRoot* root = UiRoot();
     GameObject* o = engine_->CreateGameObject("Title", &root->transform());
