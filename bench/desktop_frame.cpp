@@ -102,7 +102,7 @@ void BM_DesktopFrame100Zombies(benchmark::State& state) {
             (*drawer)->Draw(w, h);
             (*window)->SwapBuffers();
         }
-        std::vector<double> logic, draw, swap, frame, logicWall, drawWall;
+        std::vector<double> logic, draw, swap, frame, logicWall, drawWall, gather;
         long long calls = 0;
         for (auto _ : state) {
             engine::gl::GpuStats::BeginFrame();
@@ -122,6 +122,7 @@ void BM_DesktopFrame100Zombies(benchmark::State& state) {
             logicWall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawWall.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            gather.push_back((*drawer)->lastStats().gatherSeconds * 1e3);
             calls = engine::gl::GpuStats::frame().drawCalls;
         }
         const double l = Median(logic), d = Median(draw);
@@ -129,6 +130,9 @@ void BM_DesktopFrame100Zombies(benchmark::State& state) {
         state.counters["draw_ms"] = d;
         state.counters["cpu_frame_ms"] = Median(frame);
         state.counters["draw_share_pct"] = l + d > 0 ? 100.0 * d / (l + d) : 0;
+        // The drawer's own walk of the scene; the rest of draw_ms is the GL
+        // driver's (all of a software rasteriser's vertex work among it).
+        state.counters["gather_ms"] = Median(gather);
         state.counters["logic_wall_ms"] = Median(logicWall);
         state.counters["draw_wall_ms"] = Median(drawWall);
         state.counters["swap_wall_ms"] = Median(swap);

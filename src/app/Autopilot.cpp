@@ -336,6 +336,47 @@ void Autopilot::NextStep(const char* why) {
     path_.clear();
 }
 
+std::vector<GameObject*> Autopilot::StepObjects(const PlanStep& step) {
+    using K = PlanStep::Kind;
+    if (step.kind == K::Press || step.kind == K::Wait || step.kind == K::Fight ||
+        step.target.empty())
+        return {};
+    std::vector<GameObject*> objs = Select(step.target);
+    // Count those gone since the step began (shot down, picked up).
+    std::erase_if(stepSeen_, [&](const engine::Ref<GameObject>& r) {
+        bool gone = !r || std::find(objs.begin(), objs.end(), r.get()) == objs.end();
+        if (gone) ++stepGone_;
+        return gone;
+    });
+    for (GameObject* o : objs)
+        if (std::none_of(stepSeen_.begin(), stepSeen_.end(), [&](auto& r) { return r.get() == o; }))
+            stepSeen_.emplace_back(o);
+    if (!objs.empty()) stepSawTarget_ = true;
+    return objs;
+}
+
+bool Autopilot::PressStep(const PlanStep& step) {
+    UIButton* b = nullptr;
+    if (!step.target.path.empty()) {
+        if (GameObject* o = GameObject::Find(step.target.path)) {
+            b = o->GetComponent<UIButton>();
+            if (b && !b->isClickable()) b = nullptr;
+        }
+        return PressWhenReady(b);
+    }
+    std::string arg = step.arg;
+    if (arg == "unlocked") {
+        arg = std::to_string(game::GameDataManager::GetLevel());
+        // The autopilot's work ends where its plans do.
+        if (!plans_.count("Level" + arg)) {
+            engine::Log::Info("autopilot: no plan for Level", arg, "; done");
+            engine::Engine::Get().RequestQuit();
+            return true;
+        }
+    }
+    return PressWhenReady(FindButton(step.method, step.hasArg ? &arg : nullptr));
+}
+
 void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
     if (step_ >= plan_->steps.size()) return;
     const PlanStep& step = plan_->steps[step_];
@@ -345,22 +386,7 @@ void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
     const Vector3 here = player ? player->transform().position() : Vector3(0);
     using K = PlanStep::Kind;
 
-    // Objects the step is about, and how many have gone since it began.
-    std::vector<GameObject*> objs;
-    if (step.kind != K::Press && step.kind != K::Wait && step.kind != K::Fight &&
-        !step.target.empty()) {
-        objs = Select(step.target);
-        std::erase_if(stepSeen_, [&](const engine::Ref<GameObject>& r) {
-            bool gone = !r || std::find(objs.begin(), objs.end(), r.get()) == objs.end();
-            if (gone) ++stepGone_;
-            return gone;
-        });
-        for (GameObject* o : objs)
-            if (std::none_of(stepSeen_.begin(), stepSeen_.end(),
-                             [&](auto& r) { return r.get() == o; }))
-                stepSeen_.emplace_back(o);
-        if (!objs.empty()) stepSawTarget_ = true;
-    }
+    const std::vector<GameObject*> objs = StepObjects(step);
     const bool ownEnd = step.until.kind == PlanUntil::Kind::Own;
     const bool countDone = step.count > 0 && stepGone_ >= step.count;
 
@@ -408,29 +434,9 @@ void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
                 o && FlatDistance(here, o->transform().position()) > step.distance)
                 goal = {true, o->transform().position()};
             break;
-        case K::Press: {
-            UIButton* b = nullptr;
-            if (!step.target.path.empty()) {
-                if (GameObject* o = GameObject::Find(step.target.path)) {
-                    b = o->GetComponent<UIButton>();
-                    if (b && !b->isClickable()) b = nullptr;
-                }
-            } else {
-                std::string arg = step.arg;
-                if (arg == "unlocked") {
-                    arg = std::to_string(game::GameDataManager::GetLevel());
-                    // The autopilot's work ends where its plans do.
-                    if (!plans_.count("Level" + arg)) {
-                        engine::Log::Info("autopilot: no plan for Level", arg, "; done");
-                        engine::Engine::Get().RequestQuit();
-                        return NextStep("no plan for the level");
-                    }
-                }
-                b = FindButton(step.method, step.hasArg ? &arg : nullptr);
-            }
-            if (PressWhenReady(b)) return NextStep("pressed");
+        case K::Press:
+            if (PressStep(step)) return NextStep("pressed");
             break;
-        }
         case K::Wait:
             if (ownEnd && inStep >= step.seconds) return NextStep("waited");
             break;
@@ -439,121 +445,139 @@ void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
 
 // --- Moving and shooting -------------------------------------------------
 
+std::vector<Autopilot::Threat> Autopilot::Threats(const Vector3& here) const {
+    std::vector<GameObject*> zombies;
+    GameObject::FindGameObjectsWithTag("Enemy", zombies);
+    std::vector<Threat> threats;
+    for (GameObject* z : zombies) {
+        if (!Alive(*z)) continue;
+        float d = FlatDistance(here, z->transform().position());
+        if (d <= plan_->settings.engageRange && CanSee(here, z->transform().position()))
+            threats.push_back({d, z});
+    }
+    std::sort(threats.begin(), threats.end(),
+              [](const Threat& a, const Threat& b) { return a.distance < b.distance; });
+    return threats;
+}
+
+void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& threats,
+                            GameObject* priority) {
+    const PlanSettings& s = plan_->settings;
+    const float now = engine::Time::time();
+    // A zombie close by comes before the step's own target.
+    GameObject* aim = priority;
+    if (!threats.empty() && (!aim || threats.front().distance < s.keepDistance * 1.5f))
+        aim = threats.front().zombie;
+    if (!aim) {
+        aimed_ = nullptr;
+        InputBridge::Aim(0, 0, false);
+        return;
+    }
+    const Vector3 at = aim->transform().position();
+    const engine::Vector2 st = StickFor(at - here);
+    InputBridge::Aim(st.x, st.y, true);
+    if (aimed_.get() != aim) {
+        aimed_ = aim;
+        aimedSince_ = now;
+    }
+    // A group at throwing distance is worth a grenade, once the soldier faces it.
+    const float d = FlatDistance(here, at);
+    if (!aim->CompareTag("Enemy") || d < s.grenadeMin || d > s.grenadeMax ||
+        now - aimedSince_ < kAimSettle || now - lastGrenade_ < s.grenadeCooldown)
+        return;
+    int group = 0;
+    for (const Threat& t : threats)
+        if (FlatDistance(at, t.zombie->transform().position()) <= kGroupRadius) ++group;
+    if (group >= s.grenadeGroup) {
+        InputBridge::Grenade();
+        lastGrenade_ = now;
+    }
+}
+
+Autopilot::Goal Autopilot::PickupGoal(const Vector3& here,
+                                      const std::vector<Threat>& threats) const {
+    const PlanSettings& s = plan_->settings;
+    if (!threats.empty() && threats.front().distance <= s.keepDistance * 2) return {};
+    std::vector<GameObject*> pickups;
+    GameObject::FindGameObjectsWithTag("GameCoin", pickups);
+    if (const engine::TypeInfo* gift = engine::TypeRegistry::Instance().Find("GiftCollider"))
+        for (const auto& o : engine::Engine::Get().activeScene().objects())
+            if (o->activeInHierarchy() && o->GetComponent(*gift)) pickups.push_back(o.get());
+    Goal best;
+    float bestD = s.pickupRadius;
+    for (GameObject* p : pickups) {
+        const Vector3 at = p->transform().position();
+        const float d = FlatDistance(here, at);
+        if (d < bestD && CanSee(here, at)) {
+            bestD = d;
+            best = {true, at};
+        }
+    }
+    return best;
+}
+
+Vector3 Autopilot::PathDirection(const Vector3& here, const Goal& goal) {
+    if (!goal.has || FlatDistance(here, goal.point) <= 0.4f) return Vector3(0);
+    // A planned path over the navigation grids; straight at the goal without one.
+    pathAge_ += engine::Time::unscaledDeltaTime();
+    if (pathAge_ >= kRepathSeconds || FlatDistance(pathGoal_, goal.point) > 1.0f) {
+        pathAge_ = 0;
+        pathGoal_ = goal.point;
+        pathNext_ = 0;
+        if (engine::NavWorld::Get().FindPath(here, goal.point, path_) != engine::PathStatus::Found)
+            path_.clear();
+    }
+    while (pathNext_ < path_.size() && FlatDistance(here, path_[pathNext_]) < kWaypointReached)
+        ++pathNext_;
+    const Vector3 next = pathNext_ < path_.size() ? path_[pathNext_] : goal.point;
+    return glm::normalize(Flat(next - here));
+}
+
+Vector3 Autopilot::Unstick(const Vector3& here, Vector3 dir) {
+    const float now = engine::Time::time();
+    if (glm::length(dir) <= 1e-3f) {
+        stuckCheck_ = now;
+        stuckFrom_ = here;
+        return dir;
+    }
+    if (now - stuckCheck_ >= kStuckWindow) {
+        if (FlatDistance(stuckFrom_, here) < kStuckDistance && stuckCheck_ > 0) {
+            unstickUntil_ = now + kUnstickSeconds;
+            unstickSide_ = -unstickSide_;
+            pathAge_ = 1e9f;
+        }
+        stuckFrom_ = here;
+        stuckCheck_ = now;
+    }
+    if (now < unstickUntil_)
+        dir = glm::normalize(dir) + Vector3(-dir.z, 0, dir.x) * (1.5f * unstickSide_);
+    return dir;
+}
+
 void Autopilot::Steer(const Goal& stepGoal, GameObject* priority) {
     GameObject* player = GameObject::FindWithTag("Player");
     if (!player) return Release();
     const PlanSettings& s = plan_->settings;
     const Vector3 here = player->transform().position();
-    const float now = engine::Time::time();
 
-    // Threats: living zombies in range and in sight.
-    std::vector<GameObject*> zombies;
-    GameObject::FindGameObjectsWithTag("Enemy", zombies);
-    std::vector<std::pair<float, GameObject*>> threats;
-    for (GameObject* z : zombies) {
-        if (!Alive(*z)) continue;
-        float d = FlatDistance(here, z->transform().position());
-        if (d <= s.engageRange && CanSee(here, z->transform().position()))
-            threats.emplace_back(d, z);
-    }
-    std::sort(threats.begin(), threats.end(), [](auto& a, auto& b) { return a.first < b.first; });
-
-    // Aim: a zombie close by comes before the step's own target.
-    GameObject* aim = priority;
-    if (!threats.empty() && (!aim || threats.front().first < s.keepDistance * 1.5f))
-        aim = threats.front().second;
-    if (aim) {
-        const Vector3 at = aim->transform().position();
-        engine::Vector2 st = StickFor(at - here);
-        InputBridge::Aim(st.x, st.y, true);
-        if (aimed_.get() != aim) {
-            aimed_ = aim;
-            aimedSince_ = now;
-        }
-        // A group at throwing distance is worth a grenade.
-        const float d = FlatDistance(here, at);
-        if (aim->CompareTag("Enemy") && d >= s.grenadeMin && d <= s.grenadeMax &&
-            now - aimedSince_ >= kAimSettle && now - lastGrenade_ >= s.grenadeCooldown) {
-            int group = 0;
-            for (const auto& t : threats)
-                if (FlatDistance(at, t.second->transform().position()) <= kGroupRadius) ++group;
-            if (group >= s.grenadeGroup) {
-                InputBridge::Grenade();
-                lastGrenade_ = now;
-            }
-        }
-    } else {
-        aimed_ = nullptr;
-        InputBridge::Aim(0, 0, false);
-    }
+    const std::vector<Threat> threats = Threats(here);
+    AimAndThrow(here, threats, priority);
 
     // Where to walk: the step's goal, or a coin or gift nearby when it is quiet.
-    Goal goal = stepGoal;
-    const bool quiet = threats.empty() || threats.front().first > s.keepDistance * 2;
-    if (quiet) {
-        std::vector<GameObject*> pickups, gifts;
-        GameObject::FindGameObjectsWithTag("GameCoin", pickups);
-        if (const engine::TypeInfo* gift = engine::TypeRegistry::Instance().Find("GiftCollider"))
-            for (const auto& o : engine::Engine::Get().activeScene().objects())
-                if (o->activeInHierarchy() && o->GetComponent(*gift)) pickups.push_back(o.get());
-        GameObject* best = nullptr;
-        float bestD = s.pickupRadius;
-        for (GameObject* p : pickups) {
-            float d = FlatDistance(here, p->transform().position());
-            if (d < bestD && CanSee(here, p->transform().position())) {
-                bestD = d;
-                best = p;
-            }
-        }
-        if (best) goal = {true, best->transform().position()};
-    }
+    const Goal pickup = PickupGoal(here, threats);
+    Vector3 dir = PathDirection(here, pickup.has ? pickup : stepGoal);
 
-    Vector3 dir(0);
-    if (goal.has && FlatDistance(here, goal.point) > 0.4f) {
-        // Follow a planned path over the navigation grids; straight at it without one.
-        pathAge_ += engine::Time::unscaledDeltaTime();
-        if (pathAge_ >= kRepathSeconds || FlatDistance(pathGoal_, goal.point) > 1.0f) {
-            pathAge_ = 0;
-            pathGoal_ = goal.point;
-            path_.clear();
-            pathNext_ = 0;
-            if (engine::NavWorld::Get().FindPath(here, goal.point, path_) !=
-                engine::PathStatus::Found)
-                path_.clear();
-        }
-        while (pathNext_ < path_.size() && FlatDistance(here, path_[pathNext_]) < kWaypointReached)
-            ++pathNext_;
-        const Vector3 next = pathNext_ < path_.size() ? path_[pathNext_] : goal.point;
-        dir = glm::normalize(Flat(next - here));
-    }
-    // Back away from zombies too close, stronger the closer they are.
+    // Back away from zombies too close, harder the closer they are.
     Vector3 away(0);
-    for (auto& [d, z] : threats) {
-        if (d >= s.keepDistance) break;
-        Vector3 from = Flat(here - z->transform().position());
+    for (const Threat& t : threats) {
+        if (t.distance >= s.keepDistance) break;
+        const Vector3 from = Flat(here - t.zombie->transform().position());
         if (glm::length(from) > 1e-3f)
-            away += glm::normalize(from) * (s.keepDistance - d) / s.keepDistance;
+            away += glm::normalize(from) * (s.keepDistance - t.distance) / s.keepDistance;
     }
     if (glm::length(away) > 1e-3f) dir = dir * 0.6f + away * 1.6f;
 
-    // Stuck against something: step sideways for a moment.
-    if (glm::length(dir) > 1e-3f) {
-        if (now - stuckCheck_ >= kStuckWindow) {
-            if (FlatDistance(stuckFrom_, here) < kStuckDistance && stuckCheck_ > 0) {
-                unstickUntil_ = now + kUnstickSeconds;
-                unstickSide_ = -unstickSide_;
-                pathAge_ = 1e9f;
-            }
-            stuckFrom_ = here;
-            stuckCheck_ = now;
-        }
-        if (now < unstickUntil_)
-            dir = glm::normalize(dir) + Vector3(-dir.z, 0, dir.x) * (1.5f * unstickSide_);
-    } else {
-        stuckCheck_ = now;
-        stuckFrom_ = here;
-    }
-    engine::Vector2 st = StickFor(dir);
+    const engine::Vector2 st = StickFor(Unstick(here, dir));
     InputBridge::Move(st.x, st.y);
 }
 

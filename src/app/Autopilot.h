@@ -54,6 +54,10 @@ class Autopilot {
         bool has = false;
         engine::Vector3 point{0, 0, 0};
     };
+    struct Threat {
+        float distance;  // flat distance from the soldier
+        engine::GameObject* zombie;
+    };
 
     void Frame();
     void EnterScene(const std::string& name);
@@ -61,8 +65,22 @@ class Autopilot {
     bool HandleLose();
     void RunStep(Goal& goal, engine::GameObject*& priorityTarget);
     bool StepOver(const PlanStep& step);
+    // The objects the step is about, counting those that went away.
+    std::vector<engine::GameObject*> StepObjects(const PlanStep& step);
+    // True once the step's button has been pressed (or there is nothing to press).
+    bool PressStep(const PlanStep& step);
     void NextStep(const char* why);
+    // Moving and shooting, each frame of play.
     void Steer(const Goal& goal, engine::GameObject* priorityTarget);
+    // Living zombies in range and in sight, nearest first.
+    std::vector<Threat> Threats(const engine::Vector3& here) const;
+    void AimAndThrow(const engine::Vector3& here, const std::vector<Threat>& threats,
+                     engine::GameObject* priorityTarget);
+    // A coin or gift worth the detour, when no zombie is close.
+    Goal PickupGoal(const engine::Vector3& here, const std::vector<Threat>& threats) const;
+    engine::Vector3 PathDirection(const engine::Vector3& here, const Goal& goal);
+    // Sidesteps for a moment when walking has stopped making way.
+    engine::Vector3 Unstick(const engine::Vector3& here, engine::Vector3 dir);
     void Release();
 
     // Presses `button` once it has been clickable for the plan's press delay.

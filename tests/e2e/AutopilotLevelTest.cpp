@@ -10,7 +10,7 @@ using nlohmann::json;
 
 // Game seconds each level may take, with room for an unlucky fight; and the
 // run's clock, which also counts the frozen and loading frames.
-constexpr double kLevelOneBudget = 300, kLevelTwoBudget = 360;
+constexpr double kLevelOneBudget = 150, kLevelTwoBudget = 270;
 
 std::string Why(const AutopilotRun& run) {
     return run.result.stderrText;

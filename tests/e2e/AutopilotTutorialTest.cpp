@@ -9,7 +9,7 @@ using e2e::AutopilotTest;
 using nlohmann::json;
 
 // Game seconds the tutorial may take.
-constexpr double kTutorialBudget = 120;
+constexpr double kTutorialBudget = 60;
 
 TEST_F(AutopilotTest, TheTutorialIsCompletedAndItsClosingTextShown) {
     AutopilotRun run = Play("Level0", kTutorialBudget + 30);

@@ -9,7 +9,7 @@ using e2e::AutopilotTest;
 using nlohmann::json;
 
 // Run-clock seconds for the tutorial, two loading screens and level 1.
-constexpr double kCampaignBudget = 480;
+constexpr double kCampaignBudget = 200;
 
 TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialToTheLevelSelectAndWinsLevelOne) {
     AutopilotRun run = Play("", kCampaignBudget);
@@ -39,13 +39,10 @@ TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialToTheLevelSelectAndWins
     int picked = 0;
     for (std::size_t i = levelOne; i < win; ++i)
         if (run.events[i]["ev"] == "coins") picked = run.events[i]["total"].get<int>();
+    EXPECT_GT(picked, 0) << "the autopilot picks up the coins it passes";
     const json* banked = run.First("setting", {{"key", "GameCoin"}}, win);
-    if (picked > 0) {
-        ASSERT_NE(banked, nullptr) << picked << " coins were picked up but none banked";
-        EXPECT_EQ((*banked)["value"].get<int>(), picked);
-    } else if (banked) {
-        EXPECT_EQ((*banked)["value"].get<int>(), 0);
-    }
+    ASSERT_NE(banked, nullptr) << "nothing banked at the win";
+    EXPECT_EQ((*banked)["value"].get<int>(), picked);
     EXPECT_GE(run.state["settings"]["GameLevel"].get<int>(), 2);
     EXPECT_EQ(run.state["settings"]["TutoralCom"], 1);
 }

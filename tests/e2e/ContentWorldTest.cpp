@@ -28,6 +28,7 @@
 #include "platform/core/Trace.h"
 #include "platform/pool/SpawnPool.h"
 #include "platform/render/Camera.h"
+#include "player/BulletMove.h"
 #include "player/PlayerFire.h"
 #include "player/PlayerHealth.h"
 #include "player/WeaponControl.h"
@@ -160,6 +161,7 @@ struct Level : ::testing::Test {
         // The figures a balance change moves, for the test report.
         RecordProperty("game_seconds", std::to_string(engine::Time::timeAsDouble()));
         RecordProperty("kills", Count("kill"));
+        RecordProperty("coins", Menu().GameCoins);
         RecordProperty("took_gift", tookGift ? 1 : 0);
         if (auto* health = Player().GetComponent<game::PlayerHealth>())
             RecordProperty("health_left", health->currentHealth);
@@ -258,6 +260,47 @@ TEST_F(Level, TutorialIsCompletedByWalkingToTheMarkersAndShootingTheTargets) {
     app::InputBridge::Click(button(closing));
     Tick(0.5);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
+}
+
+TEST_F(Level, ACoinDroppedWhereTheSoldierStandsIsPickedUp) {
+    Open("Level2");
+    Tick(2);
+    Menu().HideTitle();
+    Tick(0.1);
+    // A zombie dying at his feet drops its coin one unit up, inside him.
+    game::GameController::Instance->ShowCoin(Player().transform().position() - Vector3{0, 0.9f, 0});
+    Tick(0.2);
+    EXPECT_EQ(Count("coins"), 1);
+    EXPECT_EQ(Menu().GameCoins, 5);
+}
+
+TEST_F(Level, ShotgunPelletsFanOutLevelAroundWhereTheSoldierAims) {
+    Open("Level2");
+    Tick(2);
+    Menu().HideTitle();
+    auto* fire = Player().GetComponent<game::PlayerFire>();
+    fire->ExchangeWeapon(1, true);
+    // Aim along +x and let the body settle before the first shot counts.
+    app::InputBridge::Aim(1, 0, true);
+    Tick(1.5);
+    std::vector<Vector3> pellets;
+    for (const auto& o : session->engine().activeScene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* bullet = o->GetComponent<game::BulletMove>();
+        if (bullet && !bullet->spent()) pellets.push_back(o->transform().forward());
+    }
+    app::InputBridge::Aim(0, 0, false);
+    ASSERT_GE(pellets.size(), 5u);
+    float least = 90, most = -90;
+    for (const Vector3& f : pellets) {
+        EXPECT_NEAR(f.y, 0, 0.02f);  // level: none flies over a zombie's head
+        const float side = std::atan2(-f.z, f.x) * 57.2958f;
+        least = std::min(least, side);
+        most = std::max(most, side);
+    }
+    // A 20 degree fan centred on the aim.
+    EXPECT_NEAR(least, -10, 3);
+    EXPECT_NEAR(most, 10, 3);
 }
 
 TEST_F(Level, ArenaZombiesFindTheStandingSoldierAndBiteHim) {

@@ -35,24 +35,52 @@ void DisableComponent(Component& c) {
     c.OnDisable();
 }
 
-// Walks the subtree whose activeInHierarchy changes to `active`.
-void Propagate(GameObject& o, bool active) {
-    if (GI::activeInHierarchy(o) == active) return;
-    GI::activeInHierarchy(o) = active;
-    Ref<GameObject> self(o);
-    auto& comps = GI::components(o);
-    if (active) {
-        for (std::size_t i = 0; i < comps.size() && self && o.activeInHierarchy(); ++i)
-            Lifecycle::AwakeAndEnable(*comps[i]);
-    } else {
-        ++GI::epoch(o);  // stops this object's routines
-        for (std::size_t i = 0; i < comps.size() && self; ++i) DisableComponent(*comps[i]);
-    }
-    if (!self || o.activeInHierarchy() != active) return;
-    // Children may be re-parented by a callback; walk a snapshot by handle.
-    // Snapshots are kept per depth and reused, so pooled objects with
-    // children activate without allocating (a deque keeps outer levels in
+// Sets activeInHierarchy on `o` and the subtree that comes to life with it,
+// listing them parents first.
+void MarkActive(GameObject& o, std::vector<Ref<GameObject>>& out) {
+    if (GI::activeInHierarchy(o)) return;
+    GI::activeInHierarchy(o) = true;
+    out.emplace_back(o);
+    for (Transform* t : o.transform().children())
+        if (t->gameObject().activeSelf()) MarkActive(t->gameObject(), out);
+}
+
+// The whole subtree is marked before any hook runs, so an Awake or OnEnable
+// finds the children that come to life with its object (look-ups skip
+// inactive objects). A hook may switch off, re-parent or destroy what is
+// still to be woken; whatever is no longer active by its turn is skipped.
+void Activate(GameObject& root) {
+    // Lists are kept per nesting depth and reused, so pooled objects with
+    // children activate without allocating (a deque keeps outer lists in
     // place while deeper ones are added).
+    static std::deque<std::vector<Ref<GameObject>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<Ref<GameObject>>& woken = lists[depth];
+    woken.clear();
+    MarkActive(root, woken);
+    ++depth;
+    for (std::size_t i = 0; i < woken.size(); ++i) {
+        GameObject* o = woken[i].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        Ref<GameObject> self(*o);
+        auto& comps = GI::components(*o);
+        for (std::size_t j = 0; j < comps.size() && self && o->activeInHierarchy(); ++j)
+            Lifecycle::AwakeAndEnable(*comps[j]);
+    }
+    --depth;
+}
+
+// Walks the subtree that goes inactive, parents' hooks before children's.
+void Deactivate(GameObject& o) {
+    if (!GI::activeInHierarchy(o)) return;
+    GI::activeInHierarchy(o) = false;
+    Ref<GameObject> self(o);
+    ++GI::epoch(o);  // stops this object's routines
+    auto& comps = GI::components(o);
+    for (std::size_t i = 0; i < comps.size() && self; ++i) DisableComponent(*comps[i]);
+    if (!self || o.activeInHierarchy()) return;
+    // Children may be re-parented by a callback; walk a snapshot by handle.
     static std::deque<std::vector<Ref<GameObject>>> snapshots;
     static std::size_t depth = 0;
     if (snapshots.size() <= depth) snapshots.emplace_back();
@@ -62,9 +90,16 @@ void Propagate(GameObject& o, bool active) {
     ++depth;
     for (std::size_t i = 0; i < kids.size(); ++i) {
         GameObject* k = kids[i].get();
-        if (k && k->activeSelf() && &k->transform().parent()->gameObject() == &o) Propagate(*k, active);
+        if (k && k->activeSelf() && &k->transform().parent()->gameObject() == &o) Deactivate(*k);
     }
     --depth;
+}
+
+void Propagate(GameObject& o, bool active) {
+    if (active)
+        Activate(o);
+    else
+        Deactivate(o);
 }
 
 void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
@@ -126,7 +161,9 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& to) {
     }
 }
 
-void Lifecycle::MarkTemplate(GameObject& o) { GI::isTemplate(o) = true; }
+void Lifecycle::MarkTemplate(GameObject& o) {
+    GI::isTemplate(o) = true;
+}
 
 void Lifecycle::DestroyNow(Component& c) {
     if (CI::destroying(c)) return;

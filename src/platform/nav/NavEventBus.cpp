@@ -6,7 +6,9 @@
 
 namespace engine {
 
-NavEventBus& NavEventBus::Get() { return NavWorld::Get().events(); }
+NavEventBus& NavEventBus::Get() {
+    return NavWorld::Get().events();
+}
 
 void NavEventBus::Subscribe(NavEventHandler& handler) {
     if (IsSubscribed(handler)) return;
@@ -32,7 +34,9 @@ std::size_t NavEventBus::HandlerCount() const {
         std::count_if(handlers_.begin(), handlers_.end(), [](auto* h) { return h != nullptr; }));
 }
 
-void NavEventBus::Post(const NavEvent& event) { queue_.push_back(event); }
+void NavEventBus::Post(const NavEvent& event) {
+    queue_.push_back(event);
+}
 
 void NavEventBus::Deliver() {
     if (delivering_ > 0) return;  // the running delivery picks up what is posted meanwhile

@@ -31,12 +31,12 @@ class NavGrid : public Behaviour {
     // --- settings (scene fields) ------------------------------------------
     int cellsX = 32;
     int cellsZ = 32;
-    float cellSize = 1.0f;         // world units, > 0
-    int blockingLayers = ~0;       // layer mask (LayerMask.h)
-    float clearance = 0.2f;        // world units added around each cell's probe
-    float stepHeight = 0.2f;       // world units above the origin that never block
-    float probeHeight = 2.0f;      // world units above the origin probed for obstacles
-    bool buildOnLoad = false;      // Initialize() when the scene starts
+    float cellSize = 1.0f;     // world units, > 0
+    int blockingLayers = ~0;   // layer mask (LayerMask.h)
+    float clearance = 0.2f;    // world units added around each cell's probe
+    float stepHeight = 0.2f;   // world units above the origin that never block
+    float probeHeight = 2.0f;  // world units above the origin probed for obstacles
+    bool buildOnLoad = false;  // Initialize() when the scene starts
     bool connectToAdjacent = true;
 
     // Builds the cells from the physics world as it is now, registers the

@@ -25,7 +25,9 @@ void NavUnit::MoveTo(const Vector3& point, bool append) {
     stopPending_ = false;  // a re-order right after arriving must not halt the mover
 }
 
-void NavUnit::Wait() { waiting_ = true; }
+void NavUnit::Wait() {
+    waiting_ = true;
+}
 
 void NavUnit::Resume() {
     if (!waiting_) return;
@@ -97,7 +99,9 @@ NavUnit& GetUnit(GameObject& object) {
     return *object.AddComponent<NavUnit>();
 }
 
-NavUnit& GetUnit(Component& component) { return GetUnit(component.gameObject()); }
+NavUnit& GetUnit(Component& component) {
+    return GetUnit(component.gameObject());
+}
 
 HOLDOUT_COMPONENT(NavUnit) {
     t.base<Behaviour>();

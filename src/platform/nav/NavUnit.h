@@ -34,12 +34,12 @@ enum class NavUnitState : std::uint8_t {
 class NavUnit : public Behaviour {
   public:
     // --- settings (scene fields) ------------------------------------------
-    float speed = 3.5f;             // world units per second
-    float angularSpeed = 6.2832f;   // radians per second, handed to NavMover::Rotate
-    float radius = 0.4f;            // world units; other units are kept this far plus theirs
-    float arrivalDistance = 0.3f;   // world units from an order point that count as reached
-    float stuckTime = 2.0f;         // seconds without progress before reporting stuck
-    float separation = 1.0f;        // weight of the push away from nearby units (0: none)
+    float speed = 3.5f;            // world units per second
+    float angularSpeed = 6.2832f;  // radians per second, handed to NavMover::Rotate
+    float radius = 0.4f;           // world units; other units are kept this far plus theirs
+    float arrivalDistance = 0.3f;  // world units from an order point that count as reached
+    float stuckTime = 2.0f;        // seconds without progress before reporting stuck
+    float separation = 1.0f;       // weight of the push away from nearby units (0: none)
 
     // --- orders ------------------------------------------------------------
     // Walk to `point` (world; its y is ignored for arrival). append false:
@@ -81,9 +81,9 @@ class NavUnit : public Behaviour {
 
     std::vector<Vector3> points_;  // order points; [next_, end) are still to reach
     std::size_t next_ = 0;
-    std::vector<Vector3> path_;    // world waypoints to points_[next_]
+    std::vector<Vector3> path_;  // world waypoints to points_[next_]
     std::size_t pathIndex_ = 0;
-    float pathRemaining_ = 0.0f;         // path length after path_[pathIndex_]
+    float pathRemaining_ = 0.0f;  // path length after path_[pathIndex_]
     Vector3 velocity_{0.0f};
     NavUnitState state_ = NavUnitState::Idle;
     bool waiting_ = false;
@@ -92,9 +92,9 @@ class NavUnit : public Behaviour {
     std::uint64_t plannedRevision_ = 0;  // lattice revision of a Blocked plan
     float bestDistance_ = 0.0f;          // progress watch for stuck
     float sinceProgress_ = 0.0f;
-    std::int32_t slot_ = -1;             // index in the world's unit list
+    std::int32_t slot_ = -1;  // index in the world's unit list
     Ref<Component> moverComponent_;
-    NavMover* mover_ = nullptr;          // valid while moverComponent_ is live
+    NavMover* mover_ = nullptr;  // valid while moverComponent_ is live
     bool moverSearched_ = false;
 };
 

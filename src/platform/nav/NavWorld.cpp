@@ -61,8 +61,7 @@ void NavWorld::BuildGrid(NavGrid& grid) {
     SeverEdges(grid, rect);
     if (!lattice_->AddRect(rect, cellScratch_)) {
         Log::Warn("nav: grid '", grid.gameObject().path(),
-                  "' lies too far from the other grids; "
-                  "not built");
+                  "' lies too far from the other grids; not built");
         return;
     }
     grid.built_ = true;

@@ -13,8 +13,12 @@
 namespace engine {
 namespace {
 
-Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
-float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
+Vector3 Flat(const Vector3& v) {
+    return Vector3(v.x, 0.0f, v.z);
+}
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return glm::length(Flat(a - b));
+}
 
 // A mover that is a switched-off behaviour is as good as none: a dead zombie's
 // mover must not keep walking its body.
@@ -96,7 +100,8 @@ void NavWorld::FollowPath(NavUnit& u, float dt) {
     }
     // Corners are passed close, not hit: a crowd never lets every unit onto one spot.
     const float corner = std::max(0.05f, std::min(u.arrivalDistance, 0.5f * lattice_->CellSize()));
-    while (u.pathIndex_ + 1 < u.path_.size() && FlatDistance(pos, u.path_[u.pathIndex_]) <= corner) {
+    while (u.pathIndex_ + 1 < u.path_.size() &&
+           FlatDistance(pos, u.path_[u.pathIndex_]) <= corner) {
         ++u.pathIndex_;
         u.pathRemaining_ -= FlatDistance(u.path_[u.pathIndex_ - 1], u.path_[u.pathIndex_]);
     }
@@ -171,7 +176,8 @@ void NavWorld::Post(NavUnit& u, NavEventKind kind, const Vector3& point) {
 }
 
 std::uint32_t NavWorld::BucketOf(std::int32_t cx, std::int32_t cz) const {
-    const auto h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
+    const auto h =
+        static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
     return h & static_cast<std::uint32_t>(bucketCount_.size() - 1);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/view/SceneDrawer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Primitives.h"
+#include "platform/ui/UIRoot.h"
 
 namespace engine::view {
 
@@ -88,15 +90,19 @@ void SceneDrawer::Draw(int drawableW, int drawableH) {
     stats_ = {};
     // Assets of an unloaded scene go with it; their textures need not wait.
     if (++frames_ % 120 == 0) textures_.Collect();
-    Camera* camera = Camera::main();
-    if (camera) {
+    FindCameras();
+    for (const Camera* camera : worldCameras_) {
+        const auto start = std::chrono::steady_clock::now();
         Gather(*camera);
+        stats_.gatherSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         renderer_->Render(list_, MakeView(*camera, drawableW, drawableH), lighting_);
         stats_.hadCamera = true;
-    } else {
+    }
+    if (worldCameras_.empty()) {
         // A menu has only its UI camera; its background is the picture's.
         Color background{0.05f, 0.05f, 0.06f, 1};
-        if (const Camera* c = FirstClearingCamera()) background = c->backgroundColor;
+        if (clearingUiCamera_) background = clearingUiCamera_->backgroundColor;
         glViewport(0, 0, drawableW, drawableH);
         glClearColor(background.r, background.g, background.b, 1);
         glDepthMask(GL_TRUE);
@@ -105,18 +111,39 @@ void SceneDrawer::Draw(int drawableW, int drawableH) {
     stats_.widgets = ui_->Draw(textures_, drawableW, drawableH);
 }
 
-const Camera* SceneDrawer::FirstClearingCamera() const {
-    const Camera* best = nullptr;
+namespace {
+
+// A UI root's camera sits on or below the root; it shows only the widgets,
+// which the UI pass draws.
+bool IsUiCamera(const Camera& camera) {
+    for (const Transform* t = &camera.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<UIRoot>()) return true;
+    return false;
+}
+
+}  // namespace
+
+void SceneDrawer::FindCameras() {
+    worldCameras_.clear();
+    clearingUiCamera_ = nullptr;
     Engine& e = Engine::Get();
     for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy() || object->destroying()) continue;
-            auto* c = object->GetComponent<Camera>();
-            if (c && c->enabled() && c->clearFlags == CameraClear::SolidColor &&
-                (!best || c->depth < best->depth))
-                best = c;
+            for (const auto& c : object->components()) {
+                auto* camera = dynamic_cast<const Camera*>(c.get());
+                if (!camera || !camera->enabled()) continue;
+                if (!IsUiCamera(*camera)) {
+                    worldCameras_.push_back(camera);
+                } else if (camera->clearFlags == CameraClear::SolidColor &&
+                           (!clearingUiCamera_ || camera->depth < clearingUiCamera_->depth)) {
+                    clearingUiCamera_ = camera;
+                }
+            }
         }
-    return best;
+    // Every world camera draws, lowest depth first (the later ones over it).
+    std::stable_sort(worldCameras_.begin(), worldCameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 gl::SceneView SceneDrawer::MakeView(const Camera& camera, int drawableW, int drawableH) const {
@@ -161,9 +188,9 @@ void SceneDrawer::Gather(const Camera& camera) {
     lighting_.shadowCentre = t.position() + t.forward() * 15.0f;
     lighting_.shadowCentre.y = 0;
     if (navigationShown_) GatherNavigation();
-    stats_.meshes = static_cast<int>(list_.items().size());
-    stats_.billboards = static_cast<int>(list_.billboards().size());
-    stats_.lines = static_cast<int>(list_.lines().size());
+    stats_.meshes += static_cast<int>(list_.items().size());
+    stats_.billboards += static_cast<int>(list_.billboards().size());
+    stats_.lines += static_cast<int>(list_.lines().size());
 }
 
 void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {

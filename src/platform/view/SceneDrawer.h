@@ -1,7 +1,8 @@
 #pragma once
 // Draws the current engine's scene into the window's back buffer: the
-// world as the main camera sees it (meshes, lights, fog, particles, lines,
-// world sprites), then every UI root's widgets on top. It only reads the
+// world as each camera sees it (meshes, lights, fog, particles, lines,
+// world sprites; every switched-on camera that is not a UI root's, by
+// depth), then every UI root's widgets on top. It only reads the
 // scene; nothing in the game depends on it, so headless runs simply never
 // make one. Needs the window's context current for every call and at
 // destruction; main thread only.
@@ -28,6 +29,8 @@ namespace engine::view {
 struct SceneDrawStats {
     int meshes = 0, billboards = 0, lines = 0, widgets = 0;
     bool hadCamera = false;
+    // Walking the scene into draw lists, before any GL call (seconds).
+    double gatherSeconds = 0;
 };
 
 class SceneDrawer {
@@ -40,8 +43,8 @@ class SceneDrawer {
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     // One frame over the whole back buffer of drawableW x drawableH pixels.
-    // Without a main camera the world part is a plain clear: in the
-    // background colour of the first camera that clears (by depth), or dark.
+    // Without a world camera the world part is a plain clear: in the
+    // background colour of the UI camera that clears first (by depth), or dark.
     void Draw(int drawableW, int drawableH);
     // The touch sticks, over the frame just drawn.
     void DrawSticks(const std::vector<StickPicture>& sticks, int drawableW, int drawableH) {
@@ -61,7 +64,7 @@ class SceneDrawer {
     void GatherObject(GameObject& object, std::uint32_t cullingMask);
     void GatherLights(GameObject& object);
     void GatherNavigation();
-    const Camera* FirstClearingCamera() const;
+    void FindCameras();
     gl::SceneView MakeView(const Camera& camera, int drawableW, int drawableH) const;
 
     std::unique_ptr<gl::SceneRenderer> renderer_;
@@ -75,6 +78,8 @@ class SceneDrawer {
     bool navigationShown_ = false;
     NavDebugView nav_;
     std::vector<Vector3> points_;
+    std::vector<const Camera*> worldCameras_;
+    const Camera* clearingUiCamera_ = nullptr;
     SceneDrawStats stats_;
     int frames_ = 0;
 };

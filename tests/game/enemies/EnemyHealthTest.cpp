@@ -105,14 +105,14 @@ TEST_F(EnemyHealthTest, SkinFlashesRedThenWhite) {
 }
 
 TEST_F(EnemyHealthTest, SweepKillsAndPlacesTheHitEffectAtTheOrigin) {
+    Ref<GameObject> body = zombie;
     health->TakeDamage(200, {0, 0, 0});
     auto* hit = zombie->GetComponentInChildren<ParticleSystem>();
     EXPECT_EQ(hit->transform().position(), (Vector3{0, 0, 0}));
     EXPECT_TRUE(hit->isEmitting());
     EXPECT_EQ(controller->sceneEnemyNumber(), 1);
     engine.Tick(0.02);
-    EXPECT_FALSE(zombie != nullptr &&
-                 Ref<GameObject>(zombie));  // destroyed at the end of the frame
+    EXPECT_FALSE(body);  // destroyed at the end of the frame
 }
 
 TEST_F(EnemyHealthTest, DeathCountsSoundsClampsAndLeavesAnEffect) {

@@ -169,6 +169,7 @@ TEST_F(SpawnerTest, DestroyedNestStopsItsAreaSpawnerForGood) {
     Run(2.1);
     ASSERT_EQ(Handed(), 1);
 
+    Ref<GameObject> nestAlive = nestObject;
     nest->attackCreater(20);
     EXPECT_FLOAT_EQ(bar->value(), 0.6f);
     nest->attackCreater(80);
@@ -179,7 +180,7 @@ TEST_F(SpawnerTest, DestroyedNestStopsItsAreaSpawnerForGood) {
     EXPECT_FALSE(area->enabled());
     EXPECT_FALSE(area->IsInvoking("Spawn"));
     engine.Tick(0.02);
-    EXPECT_FALSE(Ref<GameObject>(nestObject));
+    EXPECT_FALSE(nestAlive);
 
     // Walking out and in again does not restart it.
     PlayerTo({0, 0, 50});

@@ -119,6 +119,28 @@ TEST_F(PlayerFireTest, AnEmptyGiftGunFallsBackToTheAutoGunWithAReloadOfItsLength
     EXPECT_FALSE(s.fire->reloading());
 }
 
+TEST_F(PlayerFireTest, TheMuzzleLightFlickersWithinEachShotButStaysOnForTheAutoAndMiniGuns) {
+    struct Case {
+        int gun;
+        int minShotsLit, maxShotsLit;  // shots fired while the light first stays on
+    };
+    // Interval 0.1 s: the short light (0.05 s) goes off before the second
+    // shot, the long one (0.5 s) only after about five.
+    const Case cases[] = {{0, 1, 1}, {1, 1, 1}, {3, 5, 7}, {4, 5, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gun);
+        std::vector<GunFigures> f(6, GunFigures{0.1f, 0.5f, 100});
+        Begin(f, c.gun);
+        s.fire->FireStart();
+        ASSERT_TRUE(s.light->enabled());
+        ASSERT_GT(FireUntil([&] { return !s.light->enabled(); }), 0);
+        const int lit = 100 - s.fire->bulletsLeft();
+        EXPECT_GE(lit, c.minShotsLit);
+        EXPECT_LE(lit, c.maxShotsLit);
+        s.fire->FireEnd();
+    }
+}
+
 TEST_F(PlayerFireTest, TheNextGunAfterTheLastIsGunZero) {
     Begin({}, 5);
     s.fire->ExchangeWeapon(-1, false);

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string tag = "r";
     void Awake() override { g_log.push_back(tag + ".Awake"); }
     void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
@@ -31,7 +31,9 @@ public:
     bool logSteps = true;
 };
 
-HOLDOUT_COMPONENT(Recorder) { t.base<Behaviour>(); }
+HOLDOUT_COMPONENT(Recorder) {
+    t.base<Behaviour>();
+}
 
 struct LifecycleTest : ::testing::Test {
     void SetUp() override { g_log.clear(); }
@@ -80,3 +82,68 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks for a child's Recorder while waking, as components that cache their
+// parts in Awake do.
+class ChildSeeker : public Behaviour {
+  public:
+    bool foundInAwake = false;
+    bool foundInEnable = false;
+    void Awake() override {
+        foundInAwake = gameObject().GetComponentInChildren<Recorder>() != nullptr;
+    }
+    void OnEnable() override {
+        foundInEnable = gameObject().GetComponentInChildren<Recorder>() != nullptr;
+    }
+};
+
+HOLDOUT_COMPONENT(ChildSeeker) {
+    t.base<Behaviour>();
+}
+
+class SwitchOffChild : public Behaviour {
+  public:
+    void Awake() override { gameObject().transform().GetChild(0)->gameObject().SetActive(false); }
+};
+
+HOLDOUT_COMPONENT(SwitchOffChild) {
+    t.base<Behaviour>();
+}
+
+}  // namespace
+
+TEST_F(LifecycleTest, AnActivatedParentFindsItsChildrenWhileItWakes) {
+    GameObject* parent = engine.CreateGameObject("Parent");
+    parent->SetActive(false);
+    GameObject* child = engine.CreateGameObject("Child");
+    child->transform().SetParent(&parent->transform());
+    child->AddComponent<Recorder>()->logSteps = false;
+    GameObject* off = engine.CreateGameObject("Off");
+    off->transform().SetParent(&parent->transform());
+    off->SetActive(false);
+    auto* seeker = parent->AddComponent<ChildSeeker>();
+    g_log.clear();
+
+    parent->SetActive(true);
+    EXPECT_TRUE(seeker->foundInAwake);
+    EXPECT_TRUE(seeker->foundInEnable);
+    EXPECT_FALSE(off->activeInHierarchy());
+    // Parents still wake before their children.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AChildSwitchedOffByItsParentsAwakeNeverWakes) {
+    GameObject* parent = engine.CreateGameObject("Parent");
+    parent->SetActive(false);
+    GameObject* child = engine.CreateGameObject("Child");
+    child->transform().SetParent(&parent->transform());
+    child->AddComponent<Recorder>()->logSteps = false;
+    parent->AddComponent<SwitchOffChild>();
+    g_log.clear();
+
+    parent->SetActive(true);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(g_log.empty());
+}

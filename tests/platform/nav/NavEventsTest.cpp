@@ -44,7 +44,8 @@ TEST_F(NavEventsTest, HandlerReorderingOnEveryArrivalChasesAMovingTargetWithoutR
     // The prey circles at 1.5 units a second; the zombie walks at 3.5.
     for (int step = 0; step < 600; ++step) {
         const float t = static_cast<float>(step) * 0.02f;
-        prey->transform().SetPosition({15 + 5 * std::cos(t * 0.3f), 0, 15 + 5 * std::sin(t * 0.3f)});
+        prey->transform().SetPosition(
+            {15 + 5 * std::cos(t * 0.3f), 0, 15 + 5 * std::sin(t * 0.3f)});
         Steps(1);
     }
     EXPECT_EQ(chaser->deepest, 1);

@@ -87,7 +87,8 @@ TEST_F(NavGridTest, AdjacentGridsJoinOnlyWhenBothConnect) {
     for (int i = 0; i < 3; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(testing::Message() << c.firstConnects << c.secondConnects);
-        const float oz = 20.0f * static_cast<float>(i);  // each pair on its own, far from the others
+        const float oz =
+            20.0f * static_cast<float>(i);  // each pair on its own, far from the others
         NavGrid* a = Grid({0, 0, oz}, 10, 10, false);
         NavGrid* b = Grid({10, 0, oz}, 10, 10, false);
         a->connectToAdjacent = c.firstConnects;

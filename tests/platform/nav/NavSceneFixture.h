@@ -67,8 +67,8 @@ class NavScene : public ::testing::Test {
     engine::GameObject* WallX(float x0, float x1, float z0) {
         return Box({(x0 + x1) * 0.5f, 1.0f, z0 + 0.5f}, {x1 - x0, 2.0f, 1.0f}, "Wall");
     }
-    engine::NavGrid* Grid(const engine::Vector3& origin, int cellsX, int cellsZ,
-                          bool build = true, float clearance = 0.0f) {
+    engine::NavGrid* Grid(const engine::Vector3& origin, int cellsX, int cellsZ, bool build = true,
+                          float clearance = 0.0f) {
         engine::GameObject* o = engine.CreateGameObject("Grid");
         o->transform().SetPosition(origin);
         auto* g = o->AddComponent<engine::NavGrid>();

@@ -188,6 +188,28 @@ TEST_F(SceneDrawerTest, MeshesShowTheirMaterialAndTheirOwnColourOnceChanged) {
     EXPECT_EQ(b->color(), Color(0.2f, 0.8f, 0.2f));
 }
 
+TEST_F(SceneDrawerTest, EveryWorldCameraDrawsByDepthTaggedOrNot) {
+    GameObject* o = engine_->CreateGameObject("Rig camera");  // no MainCamera tag
+    o->AddComponent<Camera>()->backgroundColor = Color(0, 0, 0.6f, 1);
+    Box("Crate", {0, 0, 5}, {0.9f, 0.9f, 0.1f});
+    Draw();
+    EXPECT_TRUE(drawer_->lastStats().hadCamera);
+    EXPECT_GT(Centre().r, Centre().b + 60);
+    EXPECT_LT(At(2, 2).r, 40);
+    EXPECT_GT(At(2, 2).b, 100);
+    // A second camera over the left half, drawn after it by its depth.
+    GameObject* o2 = engine_->CreateGameObject("Inset camera");
+    o2->transform().SetPosition({0, 0, -50});
+    auto* inset = o2->AddComponent<Camera>();
+    inset->depth = 1;
+    inset->backgroundColor = Color(0.6f, 0, 0, 1);
+    inset->viewportSize = {0.5f, 1};
+    Draw();
+    EXPECT_GT(At(2, 2).r, 100);
+    EXPECT_GT(At(W() - 3, 2).b, 100);
+    EXPECT_EQ(drawer_->lastStats().meshes, 2);
+}
+
 TEST_F(SceneDrawerTest, WhatIsHiddenOrCulledIsNotDrawn) {
     Camera* cam = MainCamera();
     Box("Shown", {0, 0, 5}, Color::White());

@@ -87,7 +87,11 @@ Mix_Chunk* SdlAudioBackend::Decode(const AudioClip& clip) {
     if (key.empty()) {
         Log::Warn("sound '", clip.path, "' has no file to play");
     } else {
-        chunk = Mix_LoadWAV(key.c_str());
+        // The file is closed here: the mixer leaks it when it cannot decode it.
+        if (SDL_RWops* file = SDL_RWFromFile(key.c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+        }
         if (!chunk) Log::Warn("sound '", clip.path, "' cannot be decoded: ", Mix_GetError());
     }
     decoded_.emplace(key, chunk);

@@ -37,6 +37,12 @@ int DirectionOf(SDL_Scancode code) {
     }
 }
 
+// SDL may know no name for a pad.
+const char* PadName(SDL_GameController* pad) {
+    const char* name = SDL_GameControllerName(pad);
+    return name ? name : "(unnamed)";
+}
+
 float Axis(Sint16 value) {
     return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
 }
@@ -233,7 +239,7 @@ void SdlInputMapper::RemovePad(SDL_JoystickID id) {
     for (auto it = pads_.begin(); it != pads_.end(); ++it) {
         if (it->id != id) continue;
         if (it->controller) {
-            Log::Info("game controller disconnected: ", SDL_GameControllerName(it->controller));
+            Log::Info("game controller disconnected: ", PadName(it->controller));
             SDL_GameControllerClose(it->controller);
         }
         pads_.erase(it);
@@ -256,7 +262,7 @@ bool SdlInputMapper::OnController(const SDL_Event& event) {
                 SDL_GameControllerClose(c);
             } else {
                 pad.controller = c;
-                Log::Info("game controller connected: ", SDL_GameControllerName(c));
+                Log::Info("game controller connected: ", PadName(c));
             }
             return true;
         }

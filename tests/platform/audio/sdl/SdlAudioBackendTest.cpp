@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -178,8 +179,11 @@ TEST_F(SdlAudioBackendTest, ClipsThatCannotBeDecodedStartNoVoiceAndAreTriedOnce)
     EXPECT_EQ(Start(broken), 0u);
     EXPECT_EQ(Start(AudioClip::Make("Sounds/Coded", 1)), 0u)
         << "a clip made in code has no samples";
-    EXPECT_EQ(backend->decodedCount(), 2u);
-    EXPECT_EQ(warnings.lines.size(), 2u) << "each logged once";
+    auto gone = *AudioClip::LoadFile(content.Write("Sounds/Gone.wav", WavBytes(WavSpec{})));
+    std::filesystem::remove(gone->file);
+    EXPECT_EQ(Start(gone), 0u) << "a file removed since its clip was loaded";
+    EXPECT_EQ(backend->decodedCount(), 3u);
+    EXPECT_EQ(warnings.lines.size(), 3u) << "each logged once";
 }
 
 TEST_F(SdlAudioBackendTest, AClipInAnotherFormatIsConvertedAndKeepsItsLength) {

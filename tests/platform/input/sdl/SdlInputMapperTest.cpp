@@ -255,6 +255,19 @@ TEST_F(SdlInputMapperTest, AClickOnAUIButtonPressesTheButtonNotTheTrigger) {
     EXPECT_FALSE(right.engaged());
 }
 
+TEST_F(SdlInputMapperTest, AClickPushedThroughSdlsEventQueueRunsTheButtonsBinding) {
+    UIButton* next = Button("Next", {-200, -150});
+    const Vector2 at = ScreenOf(*next);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(kH - at.y);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Event e : {MouseMove(x, y), MouseButton(SDL_BUTTON_LEFT, true, x, y),
+                        MouseButton(SDL_BUTTON_LEFT, false, x, y)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Send(e);
+    EXPECT_EQ(log->clicked, std::vector<std::string>{"Next"});
+}
+
 TEST_F(SdlInputMapperTest, EachTouchStickFollowsItsOwnFingerOnItsHalf) {
     // No TouchStick in the scene: the mapper's ring of 100 units at 720
     // pixels high is 100 pixels, its dead zone 0.1.
