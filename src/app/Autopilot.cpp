@@ -21,6 +21,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UIWidget.h"
 
 namespace app {
 
@@ -37,7 +40,9 @@ constexpr float kWaypointReached = 0.7f;
 constexpr float kStuckWindow = 1.0f;    // game seconds over which progress is measured
 constexpr float kStuckDistance = 0.3f;  // less than this in the window is stuck
 constexpr float kUnstickSeconds = 0.6f;
-constexpr float kLoseRetry = 1.5f;      // unscaled seconds between two tries on the lose panel
+// Unscaled seconds each way of going on is given on the lose panel: a
+// rewarded video lasts a few.
+constexpr float kLoseRetry = 6.0f;
 constexpr float kMissingTarget = 3.0f;  // a step whose objects never show is skipped after this
 constexpr float kGroupRadius = 3.5f;    // zombies this close to the aimed one count as its group
 constexpr float kAimSettle = 0.3f;      // aimed this long before a grenade leaves
@@ -83,6 +88,18 @@ engine::Result<nlohmann::json> ReadJson(const std::filesystem::path& file) {
     auto doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded()) return engine::MakeError(file.string() + ": not valid JSON");
     return doc;
+}
+
+// A player can press only what is on top: a button under a panel's dimmer
+// is out of reach. A point that hits nothing counts as reachable, so that a
+// button the hit test cannot resolve (a flattened scale) is not given up.
+bool Reachable(const UIButton& button) {
+    const auto* face = button.gameObject().GetComponent<engine::UIWidget>();
+    const engine::UIRoot* root = face ? face->root() : nullptr;
+    if (!root) return true;  // not drawn by a UI: nothing can cover it
+    const engine::Vector2 at = root->UIToScreen(face->rootRect().center());
+    const engine::UIWidget* top = engine::UISystem::Get().HitTest(at);
+    return !top || top->gameObject().GetComponentInParent<UIButton>() == &button;
 }
 
 }  // namespace
@@ -178,7 +195,7 @@ UIButton* Autopilot::FindButton(const std::string& method, const std::string* ar
     for (const auto& o : objects) {
         if (!o->activeInHierarchy()) continue;
         auto* b = o->GetComponent<UIButton>();
-        if (!b || !b->isClickable()) continue;
+        if (!b || !b->isClickable() || !Reachable(*b)) continue;
         if (std::any_of(ignored_.begin(), ignored_.end(), [&](auto& r) { return r.get() == b; }))
             continue;
         for (const auto& binding : b->onClick)
@@ -360,7 +377,7 @@ bool Autopilot::PressStep(const PlanStep& step) {
     if (!step.target.path.empty()) {
         if (GameObject* o = GameObject::Find(step.target.path)) {
             b = o->GetComponent<UIButton>();
-            if (b && !b->isClickable()) b = nullptr;
+            if (b && (!b->isClickable() || !Reachable(*b))) b = nullptr;
         }
         return PressWhenReady(b);
     }
@@ -489,6 +506,7 @@ void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& thre
     for (const Threat& t : threats)
         if (FlatDistance(at, t.zombie->transform().position()) <= kGroupRadius) ++group;
     if (group >= s.grenadeGroup) {
+        engine::Log::Info("autopilot: grenade at a group of ", group);
         InputBridge::Grenade();
         lastGrenade_ = now;
     }

@@ -60,7 +60,7 @@ struct PlanSettings {
     float keepDistance = 4.5f;  // the soldier backs away from zombies nearer than this
     float pickupRadius = 8;     // coins and gifts this near are picked up when it is quiet
     int grenadeGroup = 3;       // zombies close together that are worth a grenade
-    float grenadeMin = 4, grenadeMax = 11;  // distances a grenade is thrown at
+    float grenadeMin = 4, grenadeMax = 9;  // distances a grenade is thrown at
     float grenadeCooldown = 5;              // game seconds between two grenades
     float pressDelay = 0.5f;                // seconds a button shows before it is pressed
 };

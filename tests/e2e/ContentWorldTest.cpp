@@ -17,6 +17,7 @@
 #include "core/GameController.h"
 #include "core/GameDataManager.h"
 #include "enemies/BloodPool.h"
+#include "enemies/BloodSlideFollow.h"
 #include "menus/GameMenu.h"
 #include "objectives/DestroyAim.h"
 #include "objectives/FindTargetMove.h"
@@ -28,6 +29,7 @@
 #include "platform/core/Trace.h"
 #include "platform/pool/SpawnPool.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UIRoot.h"
 #include "player/BulletMove.h"
 #include "player/PlayerFire.h"
 #include "player/PlayerHealth.h"
@@ -45,6 +47,7 @@ struct Level : ::testing::Test {
     std::vector<std::string> events;  // trace events, in order
     int traceSink = 0;
     bool tookGift = false;
+    int barsOutsideTheUi = 0;
 
     void Open(const std::string& scene) {
         app::Options options;
@@ -147,6 +150,11 @@ struct Level : ::testing::Test {
             if (auto* fire = Player().GetComponent<game::PlayerFire>();
                 fire && fire->currentWeapon != 0)
                 tookGift = true;
+            // A hurt zombie's bar is only drawn under the level's UI root.
+            for (const auto& o : session->engine().activeScene().objects())
+                if (o->activeInHierarchy() && o->GetComponent<game::BloodSlideFollow>() &&
+                    !o->GetComponentInParent<engine::UIRoot>())
+                    ++barsOutsideTheUi;
             Vector3 dir = gl > 0.01f ? goal * (1.0f / gl) : Vector3{0, 0, 0};
             dir = dir + away * 1.5f;
             const float dl = std::sqrt(dir.x * dir.x + dir.z * dir.z);
@@ -332,6 +340,7 @@ TEST_F(Level, TownStreetIsWonAtTheGoalArea) {
     EXPECT_EQ(Count("win"), 1) << "at " << at.x << ", " << at.z << " after "
                                << engine::Time::timeAsDouble();
     EXPECT_GT(Count("kill"), 0);
+    EXPECT_EQ(barsOutsideTheUi, 0);
 }
 
 TEST_F(Level, ArenaIsWonAtTheEightiethKill) {
@@ -345,6 +354,7 @@ TEST_F(Level, ArenaIsWonAtTheEightiethKill) {
     EXPECT_GE(Count("kill"), 80);
     // The shotgun gift came and was picked up on the way.
     EXPECT_TRUE(tookGift);
+    EXPECT_EQ(barsOutsideTheUi, 0);
 }
 
 }  // namespace

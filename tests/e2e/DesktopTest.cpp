@@ -206,6 +206,9 @@ TEST_F(DesktopTest, EveryScenePaintsAPictureOfItsOwnWithoutAGlError) {
         }
         // One small button on a plain background is a picture; a clear is not.
         EXPECT_GT(PixelsUnlikeTheFirst(*img), 30) << "a blank picture";
+        // A scene that moves on by itself (the loading screen) shows the
+        // next one by now, which may well look like that one's own picture.
+        if (run.e().activeScene().name() != s.name) continue;
         auto [it, fresh] = seen.emplace(img->rgba, s.name);
         EXPECT_TRUE(fresh) << "the same picture as " << it->second;
     }
@@ -402,6 +405,14 @@ TEST_F(DesktopTest, WindowKeys) {
     run.PushKey(SDLK_RETURN, KMOD_LALT);
     run.Frames(1);
     EXPECT_FALSE(run.game->window().fullscreen());
+
+    // Closing the window ends the game's loop.
+    EXPECT_FALSE(run.game->closeRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    run.Push(quit);
+    run.Frames(1);
+    EXPECT_TRUE(run.game->closeRequested());
 }
 
 TEST_F(DesktopTest, SharingCopiesTheTextToTheClipboardAndSaysSoForAWhile) {
