@@ -82,8 +82,8 @@ LevelRun Play(const std::string& scene, F&& perFrame) {
     return run;
 }
 
-const std::vector<std::string> kLevels = {"Level0", "Level1", "Level2", "Level3",
-                                          "Level4", "Level5", "Level6", "Level8"};
+const std::vector<std::string> kLevels = {"Level0", "Level1", "Level2", "Level3", "Level4",
+                                          "Level5", "Level6", "Level7", "Level8"};
 
 void BM_LevelSpeed(benchmark::State& state) {
     PinToOneCore();
@@ -190,14 +190,14 @@ void BM_LevelPathRequests(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelSpeed)
-    ->DenseRange(0, 7)
+    ->DenseRange(0, 8)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_LevelPathRequests)
-    ->DenseRange(0, 7)
+    ->DenseRange(0, 8)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -94,8 +94,9 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const std::vector<std::string> kScenes = {"StartScene", "MenuScene", "Level0", "Level1", "Level2",
-                                          "Level3",     "Level4",    "Level5", "Level6", "Level8"};
+const std::vector<std::string> kScenes = {"StartScene", "MenuScene", "Level0", "Level1",
+                                          "Level2",     "Level3",    "Level4", "Level5",
+                                          "Level6",     "Level7",    "Level8"};
 
 // Each run on a fresh engine: the first load of a scene in a session, with
 // its prefabs and resources read for the first time, as after the loading
@@ -132,7 +133,7 @@ void BM_SceneLoad(benchmark::State& state) {
     state.counters["load_and_place_ms"] = bench::Median(place);
 }
 BENCHMARK(BM_SceneLoad)
-    ->DenseRange(0, 9)
+    ->DenseRange(0, 10)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
