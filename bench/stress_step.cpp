@@ -102,15 +102,20 @@ BENCHMARK(BM_StressStep)
     ->Unit(benchmark::kMillisecond);
 
 // Call sites of the allocations seen while recording: raw return addresses
-// in a fixed table, so recording never allocates.
+// in a fixed table, so recording never allocates. Every kStride-th one is
+// kept, so the sample spreads over the whole measured stretch rather than
+// its first frame.
 constexpr int kDepth = 14;
 constexpr int kSamples = 512;
+constexpr long long kStride = 211;
 void* g_stacks[kSamples][kDepth];
 int g_depths[kSamples];
 std::size_t g_bytes[kSamples];
+std::atomic<long long> g_seen{0};
 std::atomic<int> g_recorded{0};
 
 void RecordAllocation(std::size_t bytes) {
+    if (g_seen.fetch_add(1, std::memory_order_relaxed) % kStride != 0) return;
     const int i = g_recorded.fetch_add(1, std::memory_order_relaxed);
     if (i >= kSamples) return;
     g_depths[i] = backtrace(g_stacks[i], kDepth);
@@ -142,7 +147,8 @@ void PrintCallSites() {
         std::free(symbols);
         ++sites[chain];
     }
-    std::fprintf(stderr, "steady fight: %d allocations recorded, by call site:\n", n);
+    std::fprintf(stderr, "steady fight: %d allocations sampled (one in %lld), by call site:\n", n,
+                 kStride);
     for (const auto& [chain, count] : sites)
         std::fprintf(stderr, "  %dx %s\n", count, chain.c_str());
 }
