@@ -29,8 +29,8 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
     long long allocs = bench::Allocations() - allocsBefore;
     state.counters["behaviours"] = count;
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(count) * double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        double(count) * double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
