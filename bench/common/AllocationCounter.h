@@ -1,13 +1,18 @@
 #pragma once
 // Counts heap allocations by replacing the global allocator. Include in
-// exactly one file of a benchmark program.
+// exactly one file of a benchmark program. A program that wants to know
+// where they come from sets g_onAllocation; it is called after the count,
+// and must not allocate through operator new itself.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
-inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+inline void (*g_onAllocation)(std::size_t bytes) = nullptr;
 }  // namespace bench
 
 // The replacements pair malloc with free on purpose.
@@ -15,12 +20,23 @@ inline long long Allocations() { return g_allocations.load(std::memory_order_rel
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_onAllocation) bench::g_onAllocation(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop

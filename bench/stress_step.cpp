@@ -1,0 +1,222 @@
+// The stress scene (a flat town, its navigation grid, the soldier and a
+// horde chasing him) at 50 to 800 zombies: the wall time of one physics step
+// (FixedUpdate, tweens, steering, the physics world, contact dispatch) and of
+// one whole frame, as medians after the horde has settled, with steering and the
+// physics world apart. Then a steady fight at 200: the soldier turns on the
+// spot firing, zombies die, go back to the pool and come again, coins drop
+// and health bars come and go; the heap allocations per frame there are
+// counted (ours and Bullet's), and where there are any, the call sites that made them are
+// printed (to stderr) with how often each was seen.
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "app/InputBridge.h"
+#include "app/StressHorde.h"
+#include "common/AllocationCounter.h"
+#include "common/GameRig.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+
+// The scaling runs settle for 5 s (every zombie has climbed out and is
+// chasing) and measure 2 s; the steady fight warms up for 10 s and counts
+// over 5 s.
+constexpr int kSettleFrames = 300;
+constexpr int kMeasuredFrames = 120;
+constexpr int kFightWarmUpFrames = 600;
+constexpr int kFightFrames = 300;
+
+app::StressHorde* Horde() {
+    engine::GameObject* o = engine::GameObject::Find("StressHorde");
+    return o ? o->GetComponent<app::StressHorde>() : nullptr;
+}
+
+// The stress scene with `zombies` chasing, started and warmed up.
+bool OpenStress(benchmark::State& state, bench::GameRig& rig, int zombies) {
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return false;
+    }
+    if (std::string err = rig.Load("Stress"); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return false;
+    }
+    app::StressHorde* horde = Horde();
+    if (!horde) {
+        state.SkipWithError("the stress scene has no horde");
+        return false;
+    }
+    horde->count = zombies;
+    rig.Frames(1);
+    bench::GameRig::StartLevel();
+    return true;
+}
+
+void BM_StressStep(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    bench::GameRig rig("stress");
+    if (!OpenStress(state, rig, zombies)) return;
+    rig.Frames(kSettleFrames);
+    bench::StepTimers timers(rig.engine());
+    std::vector<double> frames;
+    frames.reserve(kMeasuredFrames);
+    std::vector<double> alive;
+    alive.reserve(kMeasuredFrames);
+    const long long allocsBefore = bench::Allocations();
+    for (auto _ : state) {
+        const auto t0 = bench::Clock::now();
+        rig.engine().Tick(bench::GameRig::kFrame);
+        const double ms = bench::Ms(bench::Clock::now() - t0);
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+        alive.push_back(Horde()->Alive());
+    }
+    const double allocs = double(bench::Allocations() - allocsBefore);
+    state.counters["zombies"] = zombies;
+    state.counters["alive_median"] = bench::Median(alive);
+    state.counters["step_ms"] = bench::Median(timers.step());
+    state.counters["frame_ms"] = bench::Median(frames);
+    state.counters["steer_ms"] = bench::Median(timers.nav());
+    state.counters["physics_ms"] = bench::Median(timers.physics());
+    state.counters["step_ms_max"] = bench::Max(timers.step());
+    state.counters["allocs_per_frame"] = frames.empty() ? 0 : allocs / double(frames.size());
+}
+
+BENCHMARK(BM_StressStep)
+    ->ArgName("zombies")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Call sites of the allocations seen while recording: raw return addresses
+// in a fixed table, so recording never allocates.
+constexpr int kDepth = 14;
+constexpr int kSamples = 512;
+void* g_stacks[kSamples][kDepth];
+int g_depths[kSamples];
+std::size_t g_bytes[kSamples];
+std::atomic<int> g_recorded{0};
+
+void RecordAllocation(std::size_t bytes) {
+    const int i = g_recorded.fetch_add(1, std::memory_order_relaxed);
+    if (i >= kSamples) return;
+    g_depths[i] = backtrace(g_stacks[i], kDepth);
+    g_bytes[i] = bytes;
+}
+
+std::string Demangled(const char* symbol) {
+    // "binary(mangled+0x12) [0x...]"
+    std::string s(symbol);
+    const auto open = s.find('('), plus = s.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+    const std::string mangled = s.substr(open + 1, plus - open - 1);
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : mangled;
+    std::free(name);
+    return out;
+}
+
+void PrintCallSites() {
+    const int n = std::min(g_recorded.load(), kSamples);
+    std::map<std::string, int> sites;
+    for (int i = 0; i < n; ++i) {
+        char** symbols = backtrace_symbols(g_stacks[i], g_depths[i]);
+        if (!symbols) continue;
+        // 0: RecordAllocation, 1: operator new; then the caller's chain.
+        std::string chain = std::to_string(g_bytes[i]) + " bytes";
+        for (int f = 2; f < g_depths[i] && f < 9; ++f) chain += "\n      " + Demangled(symbols[f]);
+        std::free(symbols);
+        ++sites[chain];
+    }
+    std::fprintf(stderr, "steady fight: %d allocations recorded, by call site:\n", n);
+    for (const auto& [chain, count] : sites)
+        std::fprintf(stderr, "  %dx %s\n", count, chain.c_str());
+}
+
+void BM_SteadyFight(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    bench::GameRig rig("fight");
+    if (!OpenStress(state, rig, zombies)) return;
+    // The soldier turns on the spot at a quarter turn a second, firing.
+    double angle = 0;
+    auto aim = [&] {
+        angle += 0.5 * 3.14159265 * bench::GameRig::kFrame;
+        app::InputBridge::Aim(static_cast<float>(std::cos(angle)),
+                              static_cast<float>(std::sin(angle)), true);
+    };
+    for (int i = 0; i < kFightWarmUpFrames; ++i) {
+        aim();
+        rig.engine().Tick(bench::GameRig::kFrame);
+    }
+    const long long spawnedBefore = Horde()->SpawnedTotal();
+    std::vector<double> frames;
+    frames.reserve(kFightFrames);
+    long long framesWithAllocations = 0;
+    const long long allocsBefore = bench::Allocations();
+    bench::g_onAllocation = RecordAllocation;
+    for (auto _ : state) {
+        aim();
+        const long long a0 = bench::Allocations();
+        const auto t0 = bench::Clock::now();
+        rig.engine().Tick(bench::GameRig::kFrame);
+        const double ms = bench::Ms(bench::Clock::now() - t0);
+        if (bench::Allocations() != a0) ++framesWithAllocations;
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    bench::g_onAllocation = nullptr;
+    const double allocs = double(bench::Allocations() - allocsBefore);
+    app::InputBridge::Aim(0, 0, false);
+    state.counters["zombies"] = zombies;
+    state.counters["respawned"] = double(Horde()->SpawnedTotal() - spawnedBefore);
+    state.counters["frame_ms"] = bench::Median(frames);
+    state.counters["allocs_per_frame"] = frames.empty() ? 0 : allocs / double(frames.size());
+    state.counters["frames_with_allocs"] = double(framesWithAllocations);
+    if (allocs > 0) PrintCallSites();
+}
+
+BENCHMARK(BM_SteadyFight)
+    ->ArgName("zombies")
+    ->Arg(200)
+    ->Iterations(kFightFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Bullet allocates through its own hooks, not operator new: counted too.
+void* BulletAlloc(size_t n) {
+    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_onAllocation) bench::g_onAllocation(n);
+    return std::malloc(n ? n : 1);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The first backtrace loads the unwinder, which allocates: do it before
+    // anything is counted.
+    void* warm[2];
+    backtrace(warm, 2);
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
