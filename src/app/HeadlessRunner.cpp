@@ -5,6 +5,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/ScriptPlayer.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "holdout: %s\n", message.c_str());
+    std::fprintf(stderr, "holdout: %s\n", Printable(message).c_str());
     return status;
 }
 }  // namespace
@@ -31,7 +32,8 @@ int RunHeadless(const Options& options) {
     if (!options.inputFile.empty()) {
         auto actions = LoadInputScript(options.inputFile);
         if (!actions) return Fail(2, actions.error());
-        if (auto v = ScriptPlayer::Validate(*actions, options.inputFile); !v) return Fail(2, v.error());
+        if (auto v = ScriptPlayer::Validate(*actions, options.inputFile); !v)
+            return Fail(2, v.error());
         script = std::make_unique<ScriptPlayer>(std::move(*actions));
     }
     std::unique_ptr<Autopilot> autopilot;
@@ -39,6 +41,12 @@ int RunHeadless(const Options& options) {
         auto made = Autopilot::Create(e);
         if (!made) return Fail(2, made.error());
         autopilot = std::move(*made);
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        auto made = InputRecorder::Open(options.recordFile);
+        if (!made) return Fail(2, made.error());
+        recorder = std::move(*made);
     }
 
     // A scene that fails to load later in the run is a content fault too.
@@ -59,13 +67,16 @@ int RunHeadless(const Options& options) {
             reason = "load_error";
             break;
         }
-        if (options.maxSeconds && engine::Time::unscaledTimeAsDouble() + 1e-9 >= *options.maxSeconds) {
+        if (options.maxSeconds &&
+            engine::Time::unscaledTimeAsDouble() + 1e-9 >= *options.maxSeconds) {
             reason = "max_seconds";
             break;
         }
         e.Tick(kFrame);
     }
     trace.Emit("run_end", {{"reason", reason}});
+    if (recorder && !recorder->Finish(reason == "quit"))
+        return Fail(1, "cannot write " + options.recordFile);
     if (!options.dumpStateFile.empty() && !session.DumpState(options.dumpStateFile))
         return Fail(1, "cannot write " + options.dumpStateFile);
     if (!loadError.empty()) return Fail(2, loadError);

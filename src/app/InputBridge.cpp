@@ -15,11 +15,28 @@ void InputBridge::Move(float x, float y) {
     InputSystem::Get().SetStick(StickSide::Left, x, y, x != 0 || y != 0);
 }
 
-void InputBridge::Aim(float x, float y, bool engaged) { InputSystem::Get().SetStick(StickSide::Right, x, y, engaged); }
+void InputBridge::Aim(float x, float y, bool engaged) {
+    InputSystem::Get().SetStick(StickSide::Right, x, y, engaged);
+}
 
-void InputBridge::Grenade() { InputSystem::Get().PressButton(kGrenadeButton); }
+void InputBridge::Grenade() {
+    InputSystem::Get().PressButton(kGrenadeButton);
+}
 
-void InputBridge::Back() { InputSystem::Get().PressBack(); }
+void InputBridge::Back() {
+    InputSystem::Get().PressBack();
+}
+
+namespace {
+std::function<void(engine::GameObject&)>& ClickObserver() {
+    static std::function<void(engine::GameObject&)> observer;
+    return observer;
+}
+}  // namespace
+
+void InputBridge::SetClickObserver(std::function<void(engine::GameObject&)> observer) {
+    ClickObserver() = std::move(observer);
+}
 
 void InputBridge::Click(engine::GameObject& object) {
     auto* button = object.GetComponent<engine::UIButton>();
@@ -27,6 +44,7 @@ void InputBridge::Click(engine::GameObject& object) {
         engine::Log::Warn("script: '", object.path(), "' has no button to click");
         return;
     }
+    if (auto& observe = ClickObserver()) observe(object);
     button->Click();
 }
 

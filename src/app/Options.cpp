@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 namespace app {
@@ -12,9 +12,26 @@ using engine::MakeError;
 const char* UsageText() {
     return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
            "               [--trace FILE] [--seed N] [--data-dir DIR] [--max-seconds S]\n"
-           "       holdout --headless [--scene NAME | --level N] [--input FILE] [--trace FILE]\n"
-           "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads SPEC]\n"
+           "       holdout --headless [--scene NAME | --level N] [--input FILE] [--record FILE] "
+           "[--trace FILE]\n"
+           "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads "
+           "SPEC]\n"
            "               [--max-seconds S] [--dump-state FILE] [--log-file FILE] [--verbose]\n";
+}
+
+std::string Printable(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -63,8 +80,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             auto [p1, e1] = std::from_chars(v.data(), v.data() + v.size(), w);
             if (e1 == std::errc() && p1 < v.data() + v.size()) x = *p1;
             auto [p2, e2] = std::from_chars(p1 + 1, v.data() + v.size(), h);
-            if (e1 != std::errc() || x != 'x' || e2 != std::errc() || p2 != v.data() + v.size() || w < 320 ||
-                h < 240 || w > 16384 || h > 16384)
+            if (e1 != std::errc() || x != 'x' || e2 != std::errc() || p2 != v.data() + v.size() ||
+                w < 320 || h < 240 || w > 16384 || h > 16384)
                 return MakeError("--size takes WxH, e.g. 1280x720 (at least 320x240)");
             o.width = w;
             o.height = h;
@@ -81,6 +98,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             sawLevel = true;
         } else if (a == "--input") {
             if (auto r = value(o.inputFile); !r) return MakeError(r.error());
+        } else if (a == "--record") {
+            if (auto r = value(o.recordFile); !r) return MakeError(r.error());
         } else if (a == "--trace") {
             if (auto r = value(o.traceFile); !r) return MakeError(r.error());
         } else if (a == "--data-dir") {
@@ -98,7 +117,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             if (auto r = value(v); !r) return MakeError(r.error());
             unsigned long long n = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size()) return MakeError("--seed takes a whole number");
+            if (ec != std::errc() || p != v.data() + v.size())
+                return MakeError("--seed takes a whole number");
             o.seed = n;
         } else if (a == "--max-seconds") {
             if (auto r = value(v); !r) return MakeError(r.error());
@@ -108,13 +128,15 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
                 return MakeError("--max-seconds takes a positive number of seconds");
             o.maxSeconds = s;
         } else {
-            return MakeError("unknown option '" + a + "'");
+            return MakeError("unknown option '" + Printable(a) + "'");
         }
     }
     if (sawScene && sawLevel) return MakeError("--scene and --level cannot be used together");
-    if (o.windowed && o.fullscreen) return MakeError("--windowed and --fullscreen cannot be used together");
+    if (o.windowed && o.fullscreen)
+        return MakeError("--windowed and --fullscreen cannot be used together");
     if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
     if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
+    if (!o.recordFile.empty() && !o.headless) return MakeError("--record needs --headless");
     return o;
 }
 

@@ -2,6 +2,7 @@
 // The program's command line.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -14,7 +15,7 @@ struct Options {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string scene;  // empty: the start scene
-    std::string inputFile, traceFile, dataDir, date, ads, dumpStateFile, logFile;
+    std::string inputFile, recordFile, traceFile, dataDir, date, ads, dumpStateFile, logFile;
     std::optional<unsigned long long> seed;
     std::optional<double> maxSeconds;
     bool autopilot = false;  // plays the loaded scenes from their plans (headless)
@@ -28,5 +29,10 @@ struct Options {
 engine::Result<Options> ParseOptions(const std::vector<std::string>& args);
 
 const char* UsageText();
+
+// `text` with every control byte (newlines included) written as \xHH, so
+// that an error quoting what the user typed stays one line and cannot move
+// the terminal's cursor.
+std::string Printable(std::string_view text);
 
 }  // namespace app
