@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <system_error>
 
+#include "app/Autopilot.h"
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "platform/core/SceneManager.h"
@@ -75,6 +77,14 @@ int RunDesktop(const Options& options) {
     if (!game)
         return Fail(1, "cannot open the game window (" + game.error() +
                            "); without a display use --headless");
+
+    // Made before the first scene loads so that it sees the scene come in.
+    std::unique_ptr<Autopilot> autopilot;
+    if (options.autopilot) {
+        auto made = Autopilot::Create(e);
+        if (!made) return Fail(2, made.error());
+        autopilot = std::move(*made);
+    }
 
     std::string notice;
     const std::string scene = ChooseStartScene(options.scene, e.content(), notice);

@@ -11,7 +11,8 @@ using engine::MakeError;
 
 const char* UsageText() {
     return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
-           "               [--trace FILE] [--seed N] [--data-dir DIR] [--max-seconds S]\n"
+           "               [--trace FILE] [--autopilot] [--seed N] [--data-dir DIR] [--max-seconds "
+           "S]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--record FILE] "
            "[--trace FILE]\n"
            "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads "
@@ -135,7 +136,6 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     if (o.windowed && o.fullscreen)
         return MakeError("--windowed and --fullscreen cannot be used together");
     if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
-    if (o.autopilot && !o.headless) return MakeError("--autopilot needs --headless");
     if (!o.recordFile.empty() && !o.headless) return MakeError("--record needs --headless");
     return o;
 }

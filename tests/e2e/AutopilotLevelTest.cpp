@@ -39,11 +39,4 @@ TEST_F(AutopilotTest, LevelTwoIsWonByItsEightiethKill) {
         << "the win came before the 80th kill";
 }
 
-TEST_F(AutopilotTest, TheAutopilotPlaysOnlyHeadless) {
-    std::vector<std::string> args{"--autopilot"};
-    auto r = e2e::RunHoldout(args, (dir / "stderr.txt").string());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.stderrText.find("--autopilot needs --headless"), std::string::npos) << r.stderrText;
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "RunProgram.h"
+#include "app/Autopilot.h"
 #include "app/DesktopGame.h"
 #include "app/DesktopRunner.h"
 #include "app/DesktopServices.h"
@@ -53,6 +55,7 @@ HOLDOUT_COMPONENT(ClickCounter) {
 
 const fs::path kFixtures = fs::path(HOLDOUT_SOURCE_DIR) / "tests" / "e2e" / "desktop";
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFightFrames = 60 * 12;
 
 bool HaveDisplay() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
@@ -77,10 +80,12 @@ struct SceneRun {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<DesktopGame> game;
+    std::unique_ptr<app::Autopilot> autopilot;
 
     engine::Engine& e() { return session ? session->engine() : *engine; }
 
     ~SceneRun() {
+        autopilot.reset();
         game.reset();
         session.reset();
         engine.reset();
@@ -88,12 +93,17 @@ struct SceneRun {
     }
 
     // Empty when the window is open on the scene.
-    std::string OpenContent(const std::string& scene) {
+    std::string OpenContent(const std::string& scene, bool withAutopilot = false) {
         dataDir = TempDir("content-" + scene);
         app::Options o;
         o.dataDir = dataDir.string();
         session = std::make_unique<app::GameSession>(o);
         if (!session->error().empty()) return session->error();
+        if (withAutopilot) {
+            auto made = app::Autopilot::Create(session->engine());
+            if (!made) return made.error();
+            autopilot = std::move(*made);
+        }
         return OpenWindowOn(scene);
     }
     std::string OpenFixture(const std::string& scene) {
@@ -210,6 +220,44 @@ TEST_F(DesktopTest, EveryScenePaintsAPictureOfItsOwnWithoutAGlError) {
         // next one by now, which may well look like that one's own picture.
         if (run.e().activeScene().name() != s.name) continue;
         auto [it, fresh] = seen.emplace(img->rgba, s.name);
+        EXPECT_TRUE(fresh) << "the same picture as " << it->second;
+    }
+}
+
+int LivingZombies() {
+    std::vector<engine::GameObject*> zombies;
+    engine::GameObject::FindGameObjectsWithTag("Enemy", zombies);
+    return static_cast<int>(std::count_if(zombies.begin(), zombies.end(),
+                                          [](auto* z) { return z->activeInHierarchy(); }));
+}
+
+// A picture of every level in the thick of a fight, kept in the build folder
+// so that the soldier, the zombies, their bars and the HUD can be looked at.
+TEST_F(DesktopTest, EveryLevelPaintsTheAutopilotsFight) {
+    const fs::path shots = fs::current_path() / "render-screenshots";
+    fs::create_directories(shots);
+    std::map<std::vector<std::uint8_t>, std::string> seen;
+    for (int level = 1; level <= 8; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        SCOPED_TRACE(name);
+        SceneRun run;
+        ASSERT_EQ(run.OpenContent(name, true), "");
+        // Long enough for the title to go and the first zombies to close in.
+        run.Frames(kFightFrames);
+        ASSERT_EQ(run.e().activeScene().name(), name) << "the level ended before the picture";
+        EXPECT_TRUE(engine::GameObject::FindWithTag("Player")) << "no soldier";
+        EXPECT_GT(LivingZombies(), 0) << "no zombie to fight";
+        const fs::path file = shots / (name + "-autopilot.png");
+        run.game->RequestScreenshot(file);
+        run.Frames(1);
+        ASSERT_TRUE(run.game->lastScreenshot()) << run.game->lastScreenshot().error();
+        const auto& stats = run.game->drawer().lastStats();
+        EXPECT_TRUE(stats.hadCamera);
+        EXPECT_GT(stats.widgets, 0) << "no HUD";
+        auto img = engine::gl::LoadImageRgba(file.string());
+        ASSERT_TRUE(img) << img.error();
+        EXPECT_GT(PixelsUnlikeTheFirst(*img), 30) << "a blank picture";
+        auto [it, fresh] = seen.emplace(img->rgba, name);
         EXPECT_TRUE(fresh) << "the same picture as " << it->second;
     }
 }

@@ -1,6 +1,6 @@
 // UI sprites: buttons in three states, round icons, stars, coin, grenade,
-// touch stick, bars, arrow, panel, page dots, lock, damage overlay. Each is
-// its own PNG with a transparent background, drawn a little inside its
+// the weapon gifts' pictures, touch stick, bars, arrow, panel, page dots,
+// lock, damage overlay. Each is its own PNG with a transparent background, drawn a little inside its
 // edges so that shadows fit.
 #include <algorithm>
 #include <cmath>
@@ -173,6 +173,80 @@ void GrenadeSprite(Canvas& c) {
     Fill(c, Capsule({o.x + r * 0.3f, o.y - r * 1.35f}, {o.x + r * 0.75f, o.y - r * 0.2f}, 4.0f),
          Hex(0xa8adb8));
     Fill(c, Outline(Circle({o.x - r * 0.62f, o.y - r * 1.3f}, r * 0.26f), 4.0f), Hex(0xd0d4de));
+}
+
+// ---- Weapon gifts ----------------------------------------------------------------
+// A gift crate shows which gun it holds: a side view of the gun, muzzle to the
+// right, on a rounded tile that reads against the crate's green.
+
+constexpr Rgba kSteel = Hex(0x3c4048);
+constexpr Rgba kSteelLight = Hex(0x8c939e);
+constexpr Rgba kWood = Hex(0x8a4f22);
+
+void WeaponTile(Canvas& c, Rgba glow) {
+    Shape tile = Rect(6, 6, W(c) - 6, H(c) - 6, 28.0f);
+    Shadow(c, tile, {0.0f, 4.0f}, 5.0f, kShadow);
+    Fill(c, tile, Vertical(0, H(c), {{0.0f, Hex(0x3a4458)}, {1.0f, Hex(0x1c2230)}}));
+    Glow(c, Centre(c), W(c) * 0.45f, WithAlpha(glow, 0.35f));
+    Fill(c, Outline(tile, 6.0f), Hex(0xe8c84a));
+}
+
+// The gun's metal: a darker body with a lit top edge.
+void Metal(Canvas& c, const Shape& part, float top, float bottom) {
+    Fill(c, part,
+         Vertical(top, bottom, {{0.0f, kSteelLight}, {0.35f, kSteel}, {1.0f, Hex(0x1e2126)}}));
+}
+
+void ShotgunPicture(Canvas& c) {
+    WeaponTile(c, Hex(0xffb040));
+    const float s = W(c) / 256.0f;
+    // Stock, receiver, pump and the long barrel over its magazine tube.
+    Shape stock = Polygon({{28 * s, 128 * s},
+                           {92 * s, 118 * s},
+                           {92 * s, 146 * s},
+                           {36 * s, 168 * s},
+                           {24 * s, 160 * s}});
+    Fill(c, stock, Vertical(118 * s, 168 * s, {{0.0f, Hex(0xb06a30)}, {1.0f, kWood}}));
+    Metal(c, Rect(88 * s, 112 * s, 132 * s, 146 * s, 4 * s), 112 * s, 146 * s);
+    Fill(c, Capsule({100 * s, 148 * s}, {112 * s, 164 * s}, 5 * s), kSteel);  // grip guard
+    Metal(c, Rect(130 * s, 114 * s, 234 * s, 126 * s, 3 * s), 114 * s, 126 * s);
+    Metal(c, Rect(130 * s, 127 * s, 214 * s, 137 * s, 3 * s), 127 * s, 137 * s);
+    Fill(c, Rect(150 * s, 124 * s, 196 * s, 142 * s, 5 * s),
+         Vertical(124 * s, 142 * s, {{0.0f, Hex(0xb06a30)}, {1.0f, kWood}}));
+    for (float x : {158.0f, 168.0f, 178.0f, 188.0f})
+        Fill(c, Rect(x * s, 126 * s, (x + 3) * s, 140 * s), Hex(0x4a2a10));
+}
+
+void FlameGunPicture(Canvas& c) {
+    WeaponTile(c, Hex(0xff5a20));
+    const float s = W(c) / 256.0f;
+    // The flame first, so that the nozzle sits in front of it.
+    Light(c, Ellipse({212 * s, 112 * s}, 30 * s, 18 * s),
+          Radial({200 * s, 114 * s}, 36 * s,
+                 {{0.0f, Hex(0xfff2a0)}, {0.5f, Hex(0xff8a20)}, {1.0f, Hex(0xc02000, 0.0f)}}),
+          6.0f);
+    // Fuel tank under the gun, body, grip and the nozzle.
+    Fill(c, Capsule({70 * s, 162 * s}, {150 * s, 162 * s}, 17 * s),
+         Vertical(145 * s, 179 * s,
+                  {{0.0f, Hex(0xff6a50)}, {0.5f, Hex(0xc8281c)}, {1.0f, Hex(0x6a100a)}}));
+    Metal(c, Rect(44 * s, 100 * s, 170 * s, 134 * s, 8 * s), 100 * s, 134 * s);
+    Fill(c, Polygon({{76 * s, 132 * s}, {96 * s, 132 * s}, {88 * s, 150 * s}, {70 * s, 150 * s}}),
+         kSteel);
+    Metal(c, Rect(168 * s, 106 * s, 190 * s, 126 * s, 3 * s), 106 * s, 126 * s);
+    Fill(c, Rect(186 * s, 102 * s, 194 * s, 130 * s, 2 * s), Hex(0xe8c84a));
+}
+
+void MinigunPicture(Canvas& c) {
+    WeaponTile(c, Hex(0x70c0ff));
+    const float s = W(c) / 256.0f;
+    // Motor housing with its carry handle, the barrel cluster and its clamps.
+    Fill(c, Outline(Rect(62 * s, 74 * s, 118 * s, 104 * s, 10 * s), 7 * s), kSteel);
+    Metal(c, Rect(34 * s, 98 * s, 112 * s, 156 * s, 12 * s), 98 * s, 156 * s);
+    Fill(c, Capsule({56 * s, 156 * s}, {48 * s, 180 * s}, 8 * s), kSteel);
+    for (float y : {108.0f, 120.0f, 132.0f, 144.0f})
+        Metal(c, Rect(110 * s, y * s, 230 * s, (y + 9) * s, 4 * s), y * s, (y + 9) * s);
+    for (float x : {124.0f, 190.0f, 222.0f})
+        Metal(c, Rect(x * s, 102 * s, (x + 10) * s, 159 * s, 3 * s), 102 * s, 159 * s);
 }
 
 void StickBase(Canvas& c) {
@@ -365,6 +439,12 @@ std::vector<PictureRecipe> Sprites() {
         [](Canvas& c) { StarSprite(c, false); });
     add("Sprites/Coin", "Gold coin with a star, 128x128.", 128, 128, CoinSprite);
     add("Sprites/Grenade", "Hand grenade (the grenade button), 128x128.", 128, 128, GrenadeSprite);
+    add("Sprites/Weapon_Shotgun", "Gift picture: the shotgun on a tile, 256x256.", 256, 256,
+        ShotgunPicture);
+    add("Sprites/Weapon_FlameGun", "Gift picture: the flame gun on a tile, 256x256.", 256, 256,
+        FlameGunPicture);
+    add("Sprites/Weapon_Minigun", "Gift picture: the minigun on a tile, 256x256.", 256, 256,
+        MinigunPicture);
     add("Sprites/Bullet", "A cartridge, for the ammunition counter, 64x64.", 64, 64, BulletSprite);
     add("Sprites/Stick_Base", "Touch stick base: a translucent ring with direction marks, 256x256.",
         256, 256, StickBase);
