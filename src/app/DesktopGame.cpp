@@ -158,6 +158,7 @@ void DesktopGame::CycleOverlay() {
 }
 
 void DesktopGame::Draw() {
+    if (!drawing_) return;
     const Clock::time_point start = Clock::now();
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     drawer_->Draw(w, h);

@@ -58,6 +58,8 @@ class DesktopGame {
     // Saves the next drawn frame to `file` (PNG); the result is in
     // lastScreenshot() after that frame.
     void RequestScreenshot(const std::filesystem::path& file);
+    // Off: frames run the game but draw nothing (tests fast-forward a fight).
+    void SetDrawing(bool on) { drawing_ = on; }
     // The first screenshot-NNNN.png name not yet taken in the folder.
     static std::filesystem::path NextScreenshotName(const std::filesystem::path& folder);
     // The outcome of the last screenshot: its file, or why it failed.
@@ -99,6 +101,7 @@ class DesktopGame {
     int overlayMode_ = 0;
     int drawHook_ = 0;
     bool closeRequested_ = false;
+    bool drawing_ = true;
     int screenW_ = 0, screenH_ = 0;
     engine::view::FrameTimes times_;
     double drawSeconds_ = 0;

@@ -242,8 +242,12 @@ TEST_F(DesktopTest, EveryLevelPaintsTheAutopilotsFight) {
         SCOPED_TRACE(name);
         SceneRun run;
         ASSERT_EQ(run.OpenContent(name, true), "");
-        // Long enough for the title to go and the first zombies to close in.
+        // Long enough for the title to go and the first zombies to close in;
+        // only the last frames are drawn, the rest need no pictures.
+        run.game->SetDrawing(false);
         run.Frames(kFightFrames);
+        run.game->SetDrawing(true);
+        run.Frames(2);
         ASSERT_EQ(run.e().activeScene().name(), name) << "the level ended before the picture";
         EXPECT_TRUE(engine::GameObject::FindWithTag("Player")) << "no soldier";
         EXPECT_GT(LivingZombies(), 0) << "no zombie to fight";
