@@ -7,6 +7,7 @@
 #include "objectives/CoinManager.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerAnimator.h"
@@ -58,7 +59,15 @@ void PlayerMoveControl::TurnToward(engine::Rigidbody& body, const Vector3& forwa
         return;
     }
     const float a = AngleAroundAxis(forward, d, math::kUp) + offset;
-    body.SetAngularVelocity(math::kUp * a * smoothing);
+    const float rate = a * smoothing;  // radians per second about world up
+    if (body.isKinematic()) {
+        // A kinematic body ignores its angular velocity (the rider on the
+        // truck is one), so it is turned by what one step of that rate gives.
+        body.MoveRotation(glm::angleAxis(rate * engine::Time::kFixedDeltaTime, math::kUp) *
+                          body.rotation());
+        return;
+    }
+    body.SetAngularVelocity(math::kUp * rate);
 }
 
 float PlayerMoveControl::AngleAroundAxis(const Vector3& dirA, const Vector3& dirB,

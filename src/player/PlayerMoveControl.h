@@ -62,7 +62,8 @@ class PlayerMoveControl : public engine::Behaviour {
                               float snappyness);
     // Angular velocity about world up of (signed angle from `forward` to d +
     // offset) × smoothing; zero when d is zero. The angle's number of degrees
-    // is used as the rate in radians per second.
+    // is used as the rate in radians per second. A kinematic body is rotated
+    // by one physics step of that rate instead.
     static void TurnToward(engine::Rigidbody& body, const engine::Vector3& forward,
                            const engine::Vector3& d, float offset, float smoothing);
 

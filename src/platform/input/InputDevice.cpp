@@ -23,7 +23,7 @@ bool Stick::engaged() const {
 }
 
 bool Stick::live() const {
-    return system_->controlsEnabled() && system_->stickEnabled(side_);
+    return system_->stickEnabled(side_);
 }
 
 void InputDevice::SetStick(StickSide side, float x, float y, bool engaged) {

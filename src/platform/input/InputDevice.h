@@ -7,8 +7,8 @@
 // commit (see InputSystem), so every reader in a frame sees the same state.
 //
 // A stick reads zero and not engaged while it is switched off: by its own
-// switch, by its TouchStick component, or by the switch for all on-screen
-// controls.
+// switch or by its TouchStick components (the switch for all on-screen
+// controls works through those).
 #include "platform/assets/FieldCodec.h"
 #include "platform/math/Math.h"
 

@@ -29,6 +29,18 @@ bool Placed(const TouchStick& s) {
 
 }  // namespace
 
+void InputSystem::SetControlsEnabled(bool on) {
+    controlsEnabled_ = on;
+    bool governed[2] = {false, false};
+    for (TouchStick* s : sticks_) {
+        if (!Placed(*s)) continue;
+        governed[Index(s->side)] = true;
+        s->SetEnabled(on);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (!governed[i]) stickSwitch_[i] = on;
+}
+
 bool InputSystem::stickEnabled(StickSide side) const {
     if (!stickSwitch_[Index(side)]) return false;
     bool governed = false;

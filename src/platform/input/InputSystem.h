@@ -8,12 +8,14 @@
 // From then until the next commit the sticks hold their values and
 // GetButtonDown / backPressed report what was pressed for this frame.
 //
-// Switches: SetControlsEnabled turns every on-screen control off or on
-// (sticks read zero, buttons are not pressed); each stick also has its own
-// switch, and a scene may govern a stick with TouchStick components (then
-// the stick is live only while one of them is switched on on an active
-// object). Switching off never forgets the device's state: a stick still
-// held reads again when switched back on.
+// Switches: each stick has its own switch, and a scene may govern a stick
+// with TouchStick components (then the stick is live only while one of them
+// is switched on on an active object, so those components are the stick's
+// switch). SetControlsEnabled sets every control's own switch at once: the
+// buttons', and each stick's (its components where the scene places them,
+// otherwise the stick's switch). Switching all off and one stick back on
+// therefore leaves just that stick live. Switching off never forgets the
+// device's state: a stick still held reads again when switched back on.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,8 +40,9 @@ class InputSystem final : public Subsystem {
     InputDevice& activeDevice() { return device_; }
     const InputDevice& activeDevice() const { return device_; }
 
-    // The switch for all on-screen controls (sticks and buttons).
-    void SetControlsEnabled(bool on) { controlsEnabled_ = on; }
+    // Sets the switch of every on-screen control (sticks and buttons).
+    void SetControlsEnabled(bool on);
+    // The buttons' switch, i.e. the last setting for all controls.
     bool controlsEnabled() const { return controlsEnabled_; }
     // A stick's own switch; stickEnabled also asks its TouchStick components.
     void SetStickEnabled(StickSide side, bool on) { stickSwitch_[Index(side)] = on; }

@@ -1,6 +1,7 @@
 #include "platform/ui/UIWidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/GameObject.h"
@@ -81,10 +82,26 @@ bool UIWidget::Contains(const Vector2& screen) const {
     const UIRoot* r = root();
     const Camera* cam = r ? r->camera() : nullptr;
     if (!cam) return false;
-    Vector3 world;
-    if (!IntersectScreenPoint(*cam, transform(), screen, world)) return false;
-    Vector3 local = transform().InverseTransformPoint(world);
-    if (!localRect().Contains({local.x, local.y})) return false;
+    // Measured against the world corners rather than through the inverse
+    // transform: a widget scaled flat (z scale 0, as a magnified button is)
+    // has no inverse, yet shows and must be hit where it shows.
+    Vector3 c[4];
+    GetWorldCorners(c);
+    const Vector3 up = c[1] - c[0], across = c[3] - c[0];
+    const Vector3 normal = glm::cross(across, up);
+    if (glm::dot(normal, normal) < 1e-12f) return false;  // no area
+    const Ray ray = cam->ScreenPointToRay(screen);
+    const float facing = glm::dot(ray.direction, normal);
+    if (std::abs(facing) < 1e-9f) return false;  // seen edge-on
+    const Vector3 world =
+        ray.origin + ray.direction * (glm::dot(c[0] - ray.origin, normal) / facing);
+    // The hit in the corners' own frame (a sheared widget is a parallelogram).
+    const Vector3 q = world - c[0];
+    const float aa = glm::dot(across, across), au = glm::dot(across, up), uu = glm::dot(up, up);
+    const float qa = glm::dot(q, across), qu = glm::dot(q, up);
+    const float det = aa * uu - au * au;
+    const float fx = (qa * uu - qu * au) / det, fy = (qu * aa - qa * au) / det;
+    if (fx < 0 || fx > 1 || fy < 0 || fy > 1) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
         if (const UIPanel* p = t->gameObject().GetComponent<UIPanel>();
             p && !p->ClipContains(world))

@@ -159,8 +159,10 @@ TEST_F(GameMenuTest, TheTutorialHasNoTitleNorMusicAndItsEarlyPauseSwitchesOnlyTh
 
     GameDataManager::SetTutoral(4);
     menu->PausePanel();
-    EXPECT_TRUE(left->enabled());
+    EXPECT_FALSE(left->enabled()) << "switching all off switches each stick off";
     EXPECT_FALSE(InputSystem::Get().controlsEnabled());
+    menu->ContinueWhenPause();
+    EXPECT_TRUE(left->enabled());
 }
 
 TEST_F(GameMenuTest, LevelFiveBorrowsLevelTwosMusicAtStart) {

@@ -64,6 +64,53 @@ TEST_F(VehicleHandlerTest, OnTheTruckTheSoldierTurnsOnlyWithTheAimAndSettlesFift
     EXPECT_FALSE(CommonData::isFire);
 }
 
+// On the level-7 truck the rider is kinematic and carried by the truck, so
+// an angular velocity alone would never turn him; he must turn step for step
+// as a free body under the same rate would.
+TEST_F(VehicleHandlerTest, AKinematicRiderOnAMovingTruckTurnsLikeAFreeBody) {
+    struct Case {
+        const char* name;
+        bool riding;
+    };
+    for (const Case c : {Case{"free body", false}, Case{"kinematic rider on a truck", true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* truck = engine.CreateGameObject("Truck");
+        truck->transform().SetPosition({c.riding ? 20.0f : -20.0f, 0, 0});
+        s = MakeSoldier({}, 5);
+        if (c.riding) s.object->transform().SetParent(&truck->transform(), false);
+        body = MakeBody(s.object);
+        if (c.riding) {
+            body->SetKinematic(true);
+            s.object->GetComponent<Collider>()->SetTrigger(true);
+        }
+        auto* ride = s.object->AddComponent<PlayerFireOnCar>();
+        ride->playerRigidbody = body;
+        ride->FireSet = s.fire;
+        s.object->SetActive(true);
+        Step();
+
+        // Facing +z, aiming +x: 90 degrees plus the 50 offset, at the 0.3 gain,
+        // applied as radians per second over one 0.02 s step.
+        Stick(StickSide::Right, 1, 0);
+        Step();
+        const float turned = 90.0f - AngleTo(s.object->transform(), {1, 0, 0});
+        EXPECT_NEAR(turned, 140.0f * 0.3f * 0.02f * math::kRad2Deg, 0.5f);
+
+        for (int i = 0; i < 120; ++i) {
+            truck->transform().Translate({0, 0, 0.05f});
+            Step();
+        }
+        EXPECT_NEAR(AngleTo(s.object->transform(), {1, 0, 0}), -50, 1.0f);
+        if (c.riding)
+            EXPECT_NEAR(s.object->transform().position().z, 6.0f, 1e-3f) << "carried along";
+        Release(StickSide::Right);
+        Step();
+        Destroy(s.object);
+        Destroy(truck);
+        Step();
+    }
+}
+
 TEST_F(VehicleHandlerTest, TheCarTakesTheVehicleWeaponOnceFacesTheAimAndStopsAtLevelEnd) {
     s = MakeSoldier({}, 0);
     s.object->SetActive(true);

@@ -120,6 +120,43 @@ TEST_F(InputTest, EverySwitchSilencesItsStickAndSwitchingBackRestoresTheHeldValu
     }
 }
 
+// Boarding a vehicle switches every control off and hands back only the aim
+// stick: that one stick must come alive, whether the scene places on-screen
+// sticks or not, and switching all on afterwards brings back the rest.
+TEST(InputSwitches, SwitchingAllOffThenOneStickOnLeavesJustThatStickLive) {
+    for (bool placed : {true, false}) {
+        SCOPED_TRACE(placed ? "sticks placed in the scene" : "no stick components");
+        Engine fresh;  // one per case: the switches live in the engine's input
+        InputSystem& in = InputSystem::Get();
+        const Stick& l = in.activeDevice().LeftStick();
+        const Stick& r = in.activeDevice().RightStick();
+        TouchStick* aim = nullptr;
+        if (placed) {
+            fresh.CreateGameObject("Move")->AddComponent<TouchStick>()->side = StickSide::Left;
+            aim = fresh.CreateGameObject("Aim")->AddComponent<TouchStick>();
+            aim->side = StickSide::Right;
+        }
+        in.SetStick(StickSide::Left, 0, 1, true);
+        in.SetStick(StickSide::Right, 1, 0, true);
+        fresh.Tick(kFrame);
+
+        in.SetControlsEnabled(false);
+        EXPECT_FALSE(l.engaged() || r.engaged());
+        if (aim)
+            aim->SetEnabled(true);
+        else
+            in.SetStickEnabled(StickSide::Right, true);
+        EXPECT_TRUE(r.engaged());
+        EXPECT_EQ(r.value(), Vector2(1, 0));
+        EXPECT_FALSE(l.engaged());
+        EXPECT_FALSE(in.controlsEnabled()) << "the buttons stay off";
+
+        in.SetControlsEnabled(true);
+        EXPECT_TRUE(l.engaged() && r.engaged());
+        EXPECT_EQ(l.value(), Vector2(0, 1));
+    }
+}
+
 TEST_F(InputTest, StickComponentsGovernTheirSideWhereverTheyAre) {
     input.SetStick(StickSide::Left, 1, 0, true);
     engine.Tick(kFrame);

@@ -159,6 +159,38 @@ TEST_F(UIButtonTest, AnOnScreenControlAnswersItsInputButtonOnlyWhileControlsAreO
     EXPECT_EQ(picker->plain, 2);
 }
 
+// The level select magnifies its centred button by scaling it flat, with no
+// depth (z scale 0); the hit test must still find it wherever it shows.
+TEST_F(UIButtonTest, AScaledOrTurnedButtonTakesHitsWhereItShows) {
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        float turnDegrees;  // about the screen's normal
+    };
+    const Case cases[] = {
+        {"flat magnified", {1.2f, 1.2f, 0}, 0},
+        {"flat shrunk", {0.5f, 0.5f, 0}, 0},
+        {"stretched, deep", {1.5f, 0.8f, 3}, 0},
+        {"flat and turned", {1.2f, 1.2f, 0}, 30},
+    };
+    UIButton* b = Button("Level1", {100, 50});
+    int clicks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transform& t = b->transform();
+        t.SetLocalScale(c.scale);
+        t.SetLocalRotation(glm::angleAxis(glm::radians(c.turnDegrees), math::kForward));
+        // The button is 200 x 80 UI units before scaling.
+        Tap(ScreenOf(t.position()));
+        EXPECT_EQ(picker->plain, ++clicks) << "the centre";
+        Tap(ScreenOf(t.TransformPoint({95, 35, 0})));
+        EXPECT_EQ(picker->plain, ++clicks) << "just inside a corner";
+        Tap(ScreenOf(t.TransformPoint({105, 0, 0})));
+        Tap(ScreenOf(t.TransformPoint({0, -45, 0})));
+        EXPECT_EQ(picker->plain, clicks) << "just outside the sides";
+    }
+}
+
 TEST_F(UIButtonTest, OnlyButtonsAndScrollingPanelsWantThePointer) {
     UIButton* play = Button("Play", {-400, 0});
     UIButton* off = Button("Off", {-100, 0});
