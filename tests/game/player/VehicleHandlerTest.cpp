@@ -101,8 +101,9 @@ TEST_F(VehicleHandlerTest, AKinematicRiderOnAMovingTruckTurnsLikeAFreeBody) {
             Step();
         }
         EXPECT_NEAR(AngleTo(s.object->transform(), {1, 0, 0}), -50, 1.0f);
-        if (c.riding)
+        if (c.riding) {
             EXPECT_NEAR(s.object->transform().position().z, 6.0f, 1e-3f) << "carried along";
+        }
         Release(StickSide::Right);
         Step();
         Destroy(s.object);
