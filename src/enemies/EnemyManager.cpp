@@ -1,6 +1,7 @@
 #include "enemies/EnemyManager.h"
 
 #include "core/CommonData.h"
+#include "enemies/ZombieMove.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -31,8 +32,10 @@ void EnemyManager::Spawn() {
     const engine::Ref<engine::Transform>& point = spawnPoints[static_cast<size_t>(spawnPointIndex)];
     const engine::Ref<engine::GameObject>& kind = enemy[static_cast<size_t>(enemyIndex)];
     if (!point || !kind) return;
-    // These zombies are not counted in the live count, and walk on their own.
-    engine::Instantiate(*kind, point->position(), point->rotation());
+    // These zombies are not counted in the live count.
+    engine::GameObject* zombie = engine::Instantiate(*kind, point->position(), point->rotation());
+    if (!zombie) return;
+    if (auto* move = zombie->GetComponent<ZombieMove>()) move->StartIfLevelStarted();
 }
 
 void EnemyManager::DestroySelf() {

@@ -30,6 +30,7 @@ void EnemyManagerTarger::Spawn() {
         if (auto* move = zombie->GetComponent<ZombieMove>()) {
             move->target = true;
             move->targetPosition = targetPoint;
+            move->StartIfLevelStarted();
         }
         CommonData::CurrentEnemyNumber += 1;
     }

@@ -1,5 +1,6 @@
 #include "enemies/ZombieMove.h"
 
+#include "core/CommonData.h"
 #include "core/GameController.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/nav/NavEventBus.h"
@@ -34,6 +35,10 @@ void ZombieMove::OnNavEvent(engine::NavEvent& event) {
 
 void ZombieMove::StartMove() {
     SetTargetMove();
+}
+
+void ZombieMove::StartIfLevelStarted() {
+    if (CommonData::isGameStart && !CanClimb) StartMove();
 }
 
 void ZombieMove::SetTargetMove() {

@@ -43,6 +43,10 @@ class ZombieMove : public engine::Behaviour,
     void OnDisable() override;
 
     void StartMove();
+    // For a zombie made after play began: the level-start event has passed
+    // and its walking clip never calls MoveStart, so it would stand for
+    // good. A climber starts from its climb clip instead.
+    void StartIfLevelStarted();
     // Orders the unit to the chased object's position now.
     void SetTargetMove();
     // Starts a push at ForceVec (world units per second, flattened to y 0).

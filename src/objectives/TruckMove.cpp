@@ -56,7 +56,7 @@ void TruckMove::StartTruckMove() {
 }
 
 void TruckMove::onCarWayPoint(int i) {
-    if (i != kBarrierWaypoint) return;
+    if (i != kBarrierWaypoint || barrierDown_) return;
     // Held at the barrier until it breaks (NextPoint).
     canMove = false;
     if (TruckWhell) TruckWhell->SetBool("StartMove", false);
@@ -64,6 +64,7 @@ void TruckMove::onCarWayPoint(int i) {
 }
 
 void TruckMove::NextPoint() {
+    barrierDown_ = true;
     if (GridsSet) StartCoroutine(GridsSet->InitSecond2());
     if (TruckWhell) TruckWhell->SetBool("StartMove", true);
     carPathTween.Play();

@@ -61,6 +61,11 @@ class TruckMove : public engine::Behaviour {
     void onPlayerComplete();
     void onBoatComplete();
     void onPlayerComplete2();
+
+  private:
+    // The barrier broke (NextPoint) before the truck reached it: it must not
+    // stop there, since nothing would ever release it again.
+    bool barrierDown_ = false;
 };
 
 }  // namespace game

@@ -44,9 +44,11 @@ void PrintTo(const LevelCase& level, std::ostream* os) {
 
 // Budgets leave room for an unlucky fight over the autopilot's own times
 // (level 3: 35 s, 4: 104 s - its countdown is 100 s, 5: 33 s, 6: 124 s -
-// countdown 120 s, 8: 57 s).
+// countdown 120 s, 7: 67 s - the truck's route, the boat and the walk ashore
+// are scripted, 8: 57 s).
 const LevelCase kLevels[] = {
-    {"Level3", 90}, {"Level4", 130}, {"Level5", 90}, {"Level6", 150}, {"Level8", 120},
+    {"Level3", 90},  {"Level4", 130}, {"Level5", 90},
+    {"Level6", 150}, {"Level7", 100}, {"Level8", 120},
 };
 
 struct LevelByPlan : e2e::AutopilotTest, ::testing::WithParamInterface<LevelCase> {};

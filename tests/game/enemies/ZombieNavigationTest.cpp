@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "EnemyTestScene.h"
@@ -5,6 +6,8 @@
 #include "enemies/EnemyAIAttack.h"
 #include "enemies/EnemyAIReturn.h"
 #include "enemies/EnemyAnimator.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemyManagerTarger.h"
 #include "enemies/GridsInitControl.h"
 #include "enemies/InitGrids.h"
 #include "enemies/MoveUnit.h"
@@ -265,6 +268,61 @@ TEST_F(ZombieNavigationTest, GridListIsBuiltAtThreeEightAndThirteenSeconds) {
     Run(18.1 - now);
     EXPECT_FALSE(staged->IsInvoking("Init"));
     EXPECT_EQ(staged->i, 3);
+}
+
+// The level-start event has passed for these: a walker must set off by
+// itself, a climber waits for its climb clip.
+TEST_F(ZombieNavigationTest, ZombiesSpawnedInPlaySetOffUnlessTheyClimbOut) {
+    GameObject* walker = MakeZombie({0, -50, 0});
+    GameObject* climber = MakeZombie({0, -50, 0});
+    climber->GetComponent<ZombieMove>()->CanClimb = true;
+    Transform* point = &engine.CreateGameObject("Point")->transform();
+    point->SetPosition({-8, 0, 0});
+    Transform* goal = &engine.CreateGameObject("Goal")->transform();
+    goal->SetPosition({8, 0, 0});
+    auto* proximity = engine.CreateGameObject("Proximity")->AddComponent<game::EnemyManager>();
+    proximity->spawnPoints = {point};
+    auto* targeted = engine.CreateGameObject("Targeted")->AddComponent<game::EnemyManagerTarger>();
+    targeted->spawnPoints = {point};
+    targeted->targetPoint = goal;
+    StartLevel();
+    Run(0.1);
+
+    struct Case {
+        const char* name;
+        GameObject* kind;
+        bool targetedSpawner;
+        bool walks;
+        Vector3 destination;
+    };
+    const Case cases[] = {
+        {"proximity walker", walker, false, true, {0, 0, 8}},
+        {"targeted walker", walker, true, true, {8, 0, 0}},
+        {"proximity climber", climber, false, false, {}},
+        {"targeted climber", climber, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> before;
+        GameObject::FindGameObjectsWithTag("Enemy", before);
+        if (c.targetedSpawner) {
+            targeted->enemy = {c.kind};
+            targeted->Spawn();
+        } else {
+            proximity->enemy = {c.kind};
+            proximity->Spawn();
+        }
+        std::vector<GameObject*> after;
+        GameObject::FindGameObjectsWithTag("Enemy", after);
+        std::erase_if(after, [&](GameObject* z) { return std::ranges::count(before, z) > 0; });
+        ASSERT_EQ(after.size(), 1u);
+        GameObject* zombie = after[0];
+        ASSERT_EQ(UnitOf(zombie).hasOrder(), c.walks);
+        if (!c.walks) continue;
+        EXPECT_EQ(UnitOf(zombie).destination(), c.destination);
+        Run(0.5);
+        EXPECT_GT(zombie->transform().position().x, -7.9f) << "walking";
+    }
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST_F(LoadingSceneTest, AFastLoadFillsTheBarOverAbout100FramesAndOnlyThenStarts
 }
 
 TEST_F(LoadingSceneTest, ALoadThatNeverAdvancesWaitsFrameByFrame) {
-    // No "Level7" scene in the fixtures: the load's progress stays at 0.
-    MakeLoading(7);
+    // No "Level97" scene anywhere: the load's progress stays at 0.
+    MakeLoading(97);
     Frames(30);  // would hang inside the first frame if the routine spun
-    EXPECT_NE(ActiveScene(), "Level7");
+    EXPECT_NE(ActiveScene(), "Level97");
     EXPECT_FLOAT_EQ(bar->value(), 1.0f);  // never written: the bar's own initial value
 }
 

@@ -253,6 +253,20 @@ TEST_F(TruckTest, TheTruckWaitsAtTheBarrierThroughARevivalUntilBlockZeroBreaks) 
     EXPECT_GT(TruckX(), 15.0f);
 }
 
+TEST_F(TruckTest, ABarrierBrokenBeforeTheTruckGetsThereDoesNotHoldItLater) {
+    Board();
+    Run(1.0f);  // 5 units along, short of the barrier stop at 14
+    move->NextPoint();
+    EXPECT_TRUE(move->canMove);
+    Run(2.5f);  // past the barrier stop
+    EXPECT_TRUE(move->canMove);
+    EXPECT_TRUE(wheels->GetBool("StartMove"));
+    EXPECT_GT(TruckX(), 16.0f);
+    Run(1.0f);
+    EXPECT_NEAR(TruckX(), 20.0f, 0.05f) << "the route's end";
+    EXPECT_FALSE(wheels->GetBool("StartMove")) << "the hand-over has begun";
+}
+
 TEST_F(TruckTest, AtTheRouteEndZombiesDieAndTheSoldierCrossesByBoatToGetHisControlsBack) {
     std::vector<Ref<EnemyHealth>> zombies;
     for (int i = 0; i < 2; ++i) {
