@@ -25,39 +25,10 @@
 #include <unistd.h>
 
 #include "baseline/PlainAStar.h"
+#include "common/AllocationCounter.h"
 #include "gridbench/GridBenchMaps.h"
 #include "platform/nav/NavJumpTable.h"
 #include "platform/nav/PathPlanner.h"
-
-// --- allocation counting --------------------------------------------------
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-void* CountedAlloc(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,16 +84,14 @@ void BM_Jps(benchmark::State& state, std::string name, engine::JumpMode mode) {
     std::uint64_t expanded = 0;
     long allocations = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
+        const long long before = bench::Allocations();
         for (std::size_t i = 0; i < scen.size(); ++i) {
             const auto& s = scen[i];
             planner.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, result);
             d.plannerLengths[i] = result.status == engine::PathStatus::Found ? result.length : -1.0;
             expanded += result.stats.expanded;
         }
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += static_cast<long>(bench::Allocations() - before);
         queries += scen.size();
     }
     d.plannerRan = true;
@@ -146,16 +115,14 @@ void BM_PlainAStar(benchmark::State& state, std::string name) {
     std::uint64_t expanded = 0;
     long allocations = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
+        const long long before = bench::Allocations();
         for (std::size_t i = 0; i < scen.size(); ++i) {
             const auto& s = scen[i];
             const auto r = astar.Find(s.startX, s.startY, s.goalX, s.goalY);
             lengths[i] = r.found ? r.length : -1.0;
             expanded += r.expanded;
         }
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += static_cast<long>(bench::Allocations() - before);
         queries += scen.size();
     }
     CheckResult& check = gChecks[name];

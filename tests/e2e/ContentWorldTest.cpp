@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelSession.h"
 #include "app/GameSession.h"
 #include "app/InputBridge.h"
 #include "core/CommonData.h"
@@ -40,45 +41,11 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-struct Level : ::testing::Test {
-    std::unique_ptr<app::GameSession> session;
-    std::vector<std::string> events;  // trace events, in order
-    int traceSink = 0;
+struct Level : e2e::LevelSession {
     bool tookGift = false;
     int barsOutsideTheUi = 0;
 
-    void Open(const std::string& scene) {
-        app::Options options;
-        options.headless = true;
-        options.scene = scene;
-        options.seed = 1;
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("holdout-content-world-" + scene + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        options.dataDir = dir.string();
-        session = std::make_unique<app::GameSession>(options);
-        ASSERT_EQ(session->error(), "");
-        traceSink = engine::Trace::Get().AddObserver(
-            [this](const nlohmann::ordered_json& line) { events.push_back(line.value("ev", "")); });
-        auto loaded = session->engine().scenes().LoadNow(scene);
-        ASSERT_TRUE(loaded) << loaded.error();
-    }
-
-    void TearDown() override {
-        if (traceSink) engine::Trace::Get().RemoveObserver(traceSink);
-        traceSink = 0;
-        session.reset();
-    }
-
-    void Tick(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) session->engine().Tick(kFrame);
-    }
-
-    int Count(const std::string& ev) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), ev));
-    }
+    void Open(const std::string& scene) { OpenSession(scene, "content-world"); }
 
     static float Distance(Vector3 a, Vector3 b) {
         const Vector3 d = a - b;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AutopilotSupport.h"
+#include "LevelSession.h"
 #include "app/GameSession.h"
 #include "app/InputBridge.h"
 #include "core/CommonData.h"
@@ -69,47 +70,17 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelByPlan, ::testing::ValuesIn(kLevels),
                              return std::string(level.param.scene);
                          });
 
-constexpr double kFrame = 1.0 / 60.0;
-
-struct LevelInProcess : ::testing::Test {
-    std::unique_ptr<app::GameSession> session;
-    std::vector<std::string> events;
-    int traceSink = 0;
-    std::filesystem::path dataDir;
-
+struct LevelInProcess : e2e::LevelSession {
     void Open(const std::string& scene) {
-        app::Options options;
-        options.headless = true;
-        options.scene = scene;
-        options.seed = 1;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("holdout-levels-" + scene + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
-        session = std::make_unique<app::GameSession>(options);
-        ASSERT_EQ(session->error(), "");
-        traceSink = engine::Trace::Get().AddObserver(
-            [this](const nlohmann::ordered_json& line) { events.push_back(line.value("ev", "")); });
-        auto loaded = session->engine().scenes().LoadNow(scene);
-        ASSERT_TRUE(loaded) << loaded.error();
+        OpenSession(scene, "levels");
+        if (HasFatalFailure()) return;
         Tick(2);
         game::GameController::Instance->gameObject().GetComponent<game::GameMenu>()->HideTitle();
     }
 
     void TearDown() override {
         app::InputBridge::Aim(0, 0, false);
-        if (traceSink) engine::Trace::Get().RemoveObserver(traceSink);
-        traceSink = 0;
-        session.reset();
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
-    }
-
-    void Tick(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) session->engine().Tick(kFrame);
-    }
-
-    int Count(const std::string& ev) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), ev));
+        LevelSession::TearDown();
     }
 };
 

@@ -89,7 +89,8 @@ void InputSystem::Commit() {
     pressed_.erase(std::unique(pressed_.begin(), pressed_.end()), pressed_.end());
     backPressed_ = pendingBack_;
     pendingBack_ = false;
-    if (!controlsEnabled_) return;
+    // Most frames press nothing: they copy no listeners.
+    if (!controlsEnabled_ || pressed_.empty()) return;
     // Listeners may add or remove listeners; a copy keeps the walk valid.
     auto listeners = listeners_;
     for (const std::string& name : pressed_)
