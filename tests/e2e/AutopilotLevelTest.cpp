@@ -19,10 +19,11 @@ std::string Why(const AutopilotRun& run) {
 TEST_F(AutopilotTest, LevelOneIsWonByReachingTheGoal) {
     AutopilotRun run = Play("Level1", kLevelOneBudget + 30);
     ASSERT_EQ(run.result.status, 0) << Why(run);
-    const json* win = run.First("win");
-    ASSERT_NE(win, nullptr) << "level 1 was not won";
-    EXPECT_LE((*win)["gt"].get<double>(), kLevelOneBudget);
-    EXPECT_EQ(run.First("lose"), nullptr) << "won, but only after dying";
+    const std::size_t win = run.IndexOf("win");
+    ASSERT_LT(win, run.events.size()) << "level 1 was not won";
+    EXPECT_LE(run.events[win]["gt"].get<double>(), kLevelOneBudget);
+    // Past the win the autopilot goes on from the win panel into level 2.
+    EXPECT_GT(run.IndexOf("lose"), win) << "won, but only after dying";
     EXPECT_NE(run.First("setting", {{"key", "GameLevel"}, {"value", 2}}), nullptr)
         << "level 2 was not unlocked";
 }

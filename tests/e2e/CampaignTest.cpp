@@ -1,5 +1,9 @@
 // A fresh install played from the title screen: the tutorial first, then
-// the level select, then level 1, with progress and coins stored on the way.
+// the level select, then every level in turn, each chosen on the level
+// select and left through its win panel, with progress and coins stored on
+// the way.
+#include <vector>
+
 #include "AutopilotSupport.h"
 
 namespace {
@@ -8,43 +12,79 @@ using e2e::AutopilotRun;
 using e2e::AutopilotTest;
 using nlohmann::json;
 
-// Run-clock seconds for the tutorial, two loading screens and level 1.
-constexpr double kCampaignBudget = 200;
+// Run-clock seconds for the whole campaign. The autopilot needs about 650:
+// the tutorial 15, level 1 45, level 2 100, level 3 35, level 4 105 (its
+// countdown is 100), level 5 30, level 6 125 (countdown 120), level 7 65,
+// level 8 60, and 6 s of menus and loading before each level. The rest is
+// room for an unlucky fight and for a lost level taken up again by video.
+constexpr double kCampaignBudget = 900;
+constexpr int kLastLevel = 8;
+constexpr int kCoinValue = 5;
 
-TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialToTheLevelSelectAndWinsLevelOne) {
+TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialAndTheLevelSelectAndWinsEveryLevel) {
     AutopilotRun run = Play("", kCampaignBudget);
     ASSERT_EQ(run.result.status, 0) << run.result.stderrText;
 
     // The scenes in the order a new player meets them.
-    std::size_t at = 0;
-    for (const char* scene :
-         {"StartScene", "Loading", "Level0", "MenuScene", "Loading", "Level1"}) {
+    std::size_t at = run.IndexOf("scene", {{"name", "StartScene"}});
+    for (const char* scene : {"Loading", "Level0", "MenuScene"}) {
         at = run.IndexOf("scene", {{"name", scene}}, at);
         ASSERT_LT(at, run.events.size()) << "never reached " << scene;
     }
     const std::size_t tutorial = run.IndexOf("scene", {{"name", "Level0"}});
-    const std::size_t menu = run.IndexOf("scene", {{"name", "MenuScene"}}, tutorial);
-    const std::size_t levelOne = run.IndexOf("scene", {{"name", "Level1"}}, menu);
     const std::size_t completed = run.IndexOf("setting", {{"key", "TutoralCom"}, {"value", 1}});
     EXPECT_GT(completed, tutorial);
-    EXPECT_LT(completed, menu) << "the tutorial is stored as complete before the level select";
+    EXPECT_LT(completed, at) << "the tutorial is stored as complete before the level select";
 
-    const std::size_t win = run.IndexOf("win", json::object(), levelOne);
-    ASSERT_LT(win, run.events.size()) << "level 1 was not won";
-    const std::size_t unlocked = run.IndexOf("setting", {{"key", "GameLevel"}, {"value", 2}}, win);
-    ASSERT_LT(unlocked, run.events.size()) << "winning level 1 did not unlock level 2";
+    // Each level: chosen on the level select, loaded, won, banked and
+    // unlocked, and left for the level select again.
+    int banked = 0;
+    for (int level = 1; level <= kLastLevel; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        SCOPED_TRACE(name);
+        const std::size_t menu = at;
+        const std::size_t loading = run.IndexOf("scene", {{"name", "Loading"}}, menu);
+        const std::size_t start = run.IndexOf("scene", {{"name", name}}, loading);
+        ASSERT_LT(start, run.events.size()) << "never reached";
+        EXPECT_EQ(run.IndexOf("scene", json::object(), menu + 1), loading)
+            << "the level select led somewhere else first";
+        const std::size_t win = run.IndexOf("win", json::object(), start);
+        ASSERT_LT(win, run.events.size()) << "not won";
+        at = run.IndexOf("scene", {{"name", "MenuScene"}}, win);
+        ASSERT_LT(at, run.events.size()) << "the win panel did not lead to the level select";
+        EXPECT_EQ(run.IndexOf("scene", json::object(), start + 1), at)
+            << "the level was left before its win panel";
 
-    // The coins picked up in level 1 are banked at the win: a fresh install
-    // had none, so the stored balance is the level's count.
-    int picked = 0;
-    for (std::size_t i = levelOne; i < win; ++i)
-        if (run.events[i]["ev"] == "coins") picked = run.events[i]["total"].get<int>();
-    EXPECT_GT(picked, 0) << "the autopilot picks up the coins it passes";
-    const json* banked = run.First("setting", {{"key", "GameCoin"}}, win);
-    ASSERT_NE(banked, nullptr) << "nothing banked at the win";
-    EXPECT_EQ((*banked)["value"].get<int>(), picked);
-    EXPECT_GE(run.state["settings"]["GameLevel"].get<int>(), 2);
+        // Every coin picked up before the win is worth the same; the level's
+        // count is banked once, at the win, on top of what was stored.
+        int picked = 0, pickups = 0;
+        for (std::size_t i = start; i < win; ++i)
+            if (run.events[i]["ev"] == "coins") {
+                ++pickups;
+                picked = run.events[i]["total"].get<int>();
+            }
+        EXPECT_EQ(picked, kCoinValue * pickups);
+        std::vector<std::size_t> stores;
+        for (std::size_t i = start; i < at; ++i)
+            if (run.events[i]["ev"] == "setting" && run.events[i]["key"] == "GameCoin")
+                stores.push_back(i);
+        ASSERT_EQ(stores.size(), 1u) << "the balance is written once a level, at its win";
+        EXPECT_GT(stores[0], win);
+        banked += picked;
+        EXPECT_EQ(run.events[stores[0]]["value"].get<int>(), banked);
+        EXPECT_LT(run.IndexOf("setting", {{"key", "GameLevel"}, {"value", level + 1}}, win), at)
+            << "the next level was not unlocked";
+    }
+    EXPECT_GT(banked, 0) << "the autopilot picks up the coins it passes";
+    EXPECT_LE(run.events[at]["gt"].get<double>(), kCampaignBudget);
+
+    // With nothing left to unlock the run ends on the level select.
+    const json* end = run.First("run_end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ((*end)["reason"], "quit") << "the campaign did not reach its end in time";
+    EXPECT_EQ(run.state["settings"]["GameLevel"], kLastLevel + 1);
     EXPECT_EQ(run.state["settings"]["TutoralCom"], 1);
+    EXPECT_EQ(run.state["settings"]["GameCoin"], banked);
 }
 
 }  // namespace

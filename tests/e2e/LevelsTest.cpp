@@ -59,10 +59,11 @@ TEST_P(LevelByPlan, ZombiesComeAndTheLevelIsWonWithinItsBudget) {
     e2e::AutopilotRun run = Play(level.scene, level.budget + 30);
     ASSERT_EQ(run.result.status, 0) << run.result.stderrText;
     EXPECT_NE(run.First("kill"), nullptr) << "no zombie came to be shot";
-    const json* win = run.First("win");
-    ASSERT_NE(win, nullptr) << level.scene << " was not won";
-    EXPECT_LE((*win)["gt"].get<double>(), level.budget);
-    EXPECT_EQ(run.First("lose"), nullptr) << "won, but only after a loss";
+    const std::size_t win = run.IndexOf("win");
+    ASSERT_LT(win, run.events.size()) << level.scene << " was not won";
+    EXPECT_LE(run.events[win]["gt"].get<double>(), level.budget);
+    // Past the win the autopilot goes on from the win panel into another level.
+    EXPECT_GT(run.IndexOf("lose"), win) << "won, but only after a loss";
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelByPlan, ::testing::ValuesIn(kLevels),
