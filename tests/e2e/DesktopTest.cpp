@@ -231,38 +231,66 @@ int LivingZombies() {
                                           [](auto* z) { return z->activeInHierarchy(); }));
 }
 
-// A picture of every level in the thick of a fight, kept in the build folder
-// so that the soldier, the zombies, their bars and the HUD can be looked at.
-TEST_F(DesktopTest, EveryLevelPaintsTheAutopilotsFight) {
+// Draws the next frames and keeps a picture of the last one; empty when it
+// is a picture of the level: its world, its interface, not one plain colour.
+std::string KeepLevelPicture(SceneRun& run, const fs::path& file) {
+    run.game->SetDrawing(true);
+    run.Frames(2);
+    run.game->RequestScreenshot(file);
+    run.Frames(1);
+    run.game->SetDrawing(false);
+    if (!run.game->lastScreenshot()) return run.game->lastScreenshot().error();
+    const auto& stats = run.game->drawer().lastStats();
+    if (!stats.hadCamera) return "no camera drawn";
+    if (stats.widgets == 0) return "no interface drawn";
+    auto img = engine::gl::LoadImageRgba(file.string());
+    if (!img) return img.error();
+    if (PixelsUnlikeTheFirst(*img) <= 30) return "a blank picture";
+    return {};
+}
+
+// Pictures of every level, kept in the build folder so that they can be
+// looked at: as it starts (the tutorial too), and in the thick of the
+// autopilot's fight with the soldier, the zombies, their bars and the HUD.
+// Only the frames pictured are drawn; the rest need no pictures.
+TEST_F(DesktopTest, EveryLevelPaintsItsStartAndTheAutopilotsFight) {
     const fs::path shots = fs::current_path() / "render-screenshots";
     fs::create_directories(shots);
-    std::map<std::vector<std::uint8_t>, std::string> seen;
-    for (int level = 1; level <= 8; ++level) {
+    // The tutorial starts at once; a level when its title is dismissed.
+    constexpr int kTutorialStartFrames = 60, kMostTitleFrames = 60 * 5;
+    std::map<std::vector<std::uint8_t>, std::string> starts, fights;
+    for (int level = 0; level <= 8; ++level) {
         const std::string name = "Level" + std::to_string(level);
         SCOPED_TRACE(name);
         SceneRun run;
         ASSERT_EQ(run.OpenContent(name, true), "");
-        // Long enough for the title to go and the first zombies to close in;
-        // only the last frames are drawn, the rest need no pictures.
         run.game->SetDrawing(false);
-        run.Frames(kFightFrames);
-        run.game->SetDrawing(true);
-        run.Frames(2);
+        int frames = 0;
+        for (; level == 0 ? frames < kTutorialStartFrames
+                          : !game::CommonData::isGameStart && frames < kMostTitleFrames;
+             ++frames)
+            run.Frames(1);
+        ASSERT_EQ(run.e().activeScene().name(), name);
+        EXPECT_TRUE(level == 0 || game::CommonData::isGameStart) << "the title never went";
+        const fs::path start = shots / (name + "-start.png");
+        EXPECT_EQ(KeepLevelPicture(run, start), "");
+        if (auto img = engine::gl::LoadImageRgba(start.string())) {
+            auto [it, fresh] = starts.emplace(img->rgba, name);
+            EXPECT_TRUE(fresh) << "the same start as " << it->second;
+        }
+        if (level == 0) continue;
+
+        // Long enough for the first zombies to close in.
+        run.Frames(kFightFrames - frames - 3);
         ASSERT_EQ(run.e().activeScene().name(), name) << "the level ended before the picture";
         EXPECT_TRUE(engine::GameObject::FindWithTag("Player")) << "no soldier";
         EXPECT_GT(LivingZombies(), 0) << "no zombie to fight";
-        const fs::path file = shots / (name + "-autopilot.png");
-        run.game->RequestScreenshot(file);
-        run.Frames(1);
-        ASSERT_TRUE(run.game->lastScreenshot()) << run.game->lastScreenshot().error();
-        const auto& stats = run.game->drawer().lastStats();
-        EXPECT_TRUE(stats.hadCamera);
-        EXPECT_GT(stats.widgets, 0) << "no HUD";
-        auto img = engine::gl::LoadImageRgba(file.string());
-        ASSERT_TRUE(img) << img.error();
-        EXPECT_GT(PixelsUnlikeTheFirst(*img), 30) << "a blank picture";
-        auto [it, fresh] = seen.emplace(img->rgba, name);
-        EXPECT_TRUE(fresh) << "the same picture as " << it->second;
+        const fs::path fight = shots / (name + "-autopilot.png");
+        EXPECT_EQ(KeepLevelPicture(run, fight), "");
+        if (auto img = engine::gl::LoadImageRgba(fight.string())) {
+            auto [it, fresh] = fights.emplace(img->rgba, name);
+            EXPECT_TRUE(fresh) << "the same fight as " << it->second;
+        }
     }
 }
 
