@@ -12,17 +12,18 @@ using e2e::AutopilotRun;
 using e2e::AutopilotTest;
 using nlohmann::json;
 
-// Run-clock seconds for the whole campaign. The autopilot needs about 650:
-// the tutorial 15, level 1 45, level 2 100, level 3 35, level 4 105 (its
-// countdown is 100), level 5 30, level 6 125 (countdown 120), level 7 65,
-// level 8 60, and 6 s of menus and loading before each level. The rest is
-// room for an unlucky fight and for a lost level taken up again by video.
-constexpr double kCampaignBudget = 900;
+// Game seconds from the title screen to the last win panel. The autopilot
+// needs about 650: the tutorial 15, level 1 45, level 2 100, level 3 35,
+// level 4 105 (its countdown is 100), level 5 30, level 6 125 (countdown
+// 120), level 7 65, level 8 60, and 6 s of menus and loading before each
+// level. The rest is room for an unlucky fight. The run's clock also counts
+// frozen panels: a lost level taken up again by video is frozen for 10 s.
+constexpr double kCampaignBudget = 800, kFrozenAllowance = 100;
 constexpr int kLastLevel = 8;
 constexpr int kCoinValue = 5;
 
 TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialAndTheLevelSelectAndWinsEveryLevel) {
-    AutopilotRun run = Play("", kCampaignBudget);
+    AutopilotRun run = Play("", kCampaignBudget + kFrozenAllowance);
     ASSERT_EQ(run.result.status, 0) << run.result.stderrText;
 
     // The scenes in the order a new player meets them.
@@ -55,21 +56,21 @@ TEST_F(AutopilotTest, AFreshInstallGoesThroughTheTutorialAndTheLevelSelectAndWin
         EXPECT_EQ(run.IndexOf("scene", json::object(), start + 1), at)
             << "the level was left before its win panel";
 
-        // Every coin picked up before the win is worth the same; the level's
-        // count is banked once, at the win, on top of what was stored.
-        int picked = 0, pickups = 0;
-        for (std::size_t i = start; i < win; ++i)
-            if (run.events[i]["ev"] == "coins") {
-                ++pickups;
-                picked = run.events[i]["total"].get<int>();
-            }
-        EXPECT_EQ(picked, kCoinValue * pickups);
+        // The level's coins are banked once, after the win, on top of what
+        // was stored: every coin picked up until then, each worth the same.
         std::vector<std::size_t> stores;
         for (std::size_t i = start; i < at; ++i)
             if (run.events[i]["ev"] == "setting" && run.events[i]["key"] == "GameCoin")
                 stores.push_back(i);
         ASSERT_EQ(stores.size(), 1u) << "the balance is written once a level, at its win";
         EXPECT_GT(stores[0], win);
+        int picked = 0, pickups = 0;
+        for (std::size_t i = start; i < stores[0]; ++i)
+            if (run.events[i]["ev"] == "coins") {
+                ++pickups;
+                picked = run.events[i]["total"].get<int>();
+            }
+        EXPECT_EQ(picked, kCoinValue * pickups);
         banked += picked;
         EXPECT_EQ(run.events[stores[0]]["value"].get<int>(), banked);
         EXPECT_LT(run.IndexOf("setting", {{"key", "GameLevel"}, {"value", level + 1}}, win), at)
