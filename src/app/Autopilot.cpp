@@ -169,7 +169,12 @@ void Autopilot::Release() {
 void Autopilot::Frame() {
     engine::Engine& e = engine::Engine::Get();
     const std::string& name = e.activeScene().name();
-    if (name != scene_) EnterScene(name);
+    if (name != scene_) {
+        // The new scene's objects have not started yet: the shared flags
+        // still say what the last scene left, play or not.
+        EnterScene(name);
+        return;
+    }
     if (!plan_) return;
     if (!game::CommonData::isGameEnd) playStarted_ = true;
 

@@ -89,6 +89,9 @@ void GameMenu::Start() {
 void GameMenu::InitData() {
     if (CommonData::current_level != 0) {
         if (GameCoinsText) GameCoinsText->SetText("0");
+        // Play waits for the title. A level left in play (the tutorial's
+        // last text, the pause panel's exit) must not carry into this one.
+        CommonData::isGameEnd = true;
     } else {
         CommonData::isGameEnd = false;  // the tutorial has no title to wait for
     }

@@ -153,4 +153,28 @@ TEST_F(CampaignMenusTest, TheLevelInterfacePausesAfterItsFirstPauseAdAndGoesOnFr
     EXPECT_TRUE(Has("scene", {{"name", "MenuScene"}}));
 }
 
+// A level left from its pause panel is still in play when it is left: the
+// next level must not let the soldier walk or shoot before its title goes.
+TEST_F(CampaignMenusTest, ALevelStartedAfterOneLeftFromItsPausePanelWaitsForItsTitle) {
+    Run("Level1",
+        "2.5 click LevelUI/Title/StartButton\n"
+        "3.5 click LevelUI/Hud/PauseButton\n"
+        "8.5 click LevelUI/PausePanel/ExitButton\n"
+        "10.0 click MenuUI/LevelRow/Panel_Buttons/Level1\n"
+        // Both sticks held from before the level loads until the run ends.
+        "10.5 move 0 1\n"
+        "10.5 aim 0 1\n"
+        "18.0 quit\n");
+    const std::size_t menu = Find("scene", {{"name", "MenuScene"}});
+    ASSERT_LT(menu, events.size()) << "the pause panel's exit did not lead to the level select";
+    const std::size_t again = Find("scene", {{"name", "Level1"}}, menu);
+    ASSERT_LT(again, events.size()) << "level 1 was not started again";
+    EXPECT_LT(Find("shown", {{"object", "LevelUI/Title"}}, again), events.size());
+    int shots = 0;
+    for (std::size_t i = again; i < events.size(); ++i)
+        shots += events[i]["ev"] == "audio" &&
+                 events[i]["clip"].get<std::string>().find("Shot") != std::string::npos;
+    EXPECT_EQ(shots, 0) << "the soldier fired under the title";
+}
+
 }  // namespace

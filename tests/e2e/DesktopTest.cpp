@@ -262,9 +262,6 @@ TEST_F(DesktopTest, EveryLevelPaintsItsStartAndTheAutopilotsFight) {
     for (int level = 0; level <= 8; ++level) {
         const std::string name = "Level" + std::to_string(level);
         SCOPED_TRACE(name);
-        // Each level as after launch: the one before was abandoned in the
-        // middle of its fight, and its play would run on through this title.
-        game::CommonData::ResetForTests();
         SceneRun run;
         ASSERT_EQ(run.OpenContent(name, true), "");
         run.game->SetDrawing(false);

@@ -20,6 +20,9 @@ struct CoinPickupTest : PlayerFixture {
         sparkle = engine.CreateGameObject("Sparkle");
         sparkle->SetActive(false);
         gc->GetCoinEffect = sparkle;
+        // The level waits for its title; dismissing it starts play.
+        Step();
+        menu->HideTitle();
     }
     // A trigger ball at `at`, tagged `tag`, with or without the coin's own
     // component; pooled like the coins that zombies drop.
