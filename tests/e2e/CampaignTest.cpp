@@ -13,9 +13,9 @@ using e2e::AutopilotTest;
 using nlohmann::json;
 
 // Game seconds from the title screen to the last win panel. The autopilot
-// needs about 650: the tutorial 15, level 1 45, level 2 100, level 3 35,
+// needs about 650: the tutorial 15, level 1 40, level 2 105, level 3 35,
 // level 4 105 (its countdown is 100), level 5 30, level 6 125 (countdown
-// 120), level 7 65, level 8 60, and 6 s of menus and loading before each
+// 120), level 7 65, level 8 65, and 6 s of menus and loading before each
 // level. The rest is room for an unlucky fight. The run's clock also counts
 // frozen panels: a lost level taken up again by video is frozen for 10 s.
 constexpr double kCampaignBudget = 800, kFrozenAllowance = 100;
