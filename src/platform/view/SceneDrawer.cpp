@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Primitives.h"
 #include "platform/ui/UIRoot.h"
 
@@ -106,6 +107,7 @@ void SceneDrawer::Draw(int drawableW, int drawableH) {
         glViewport(0, 0, drawableW, drawableH);
         glClearColor(background.r, background.g, background.b, 1);
         glDepthMask(GL_TRUE);
+        gl::GpuStats::DriverTime driver;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     stats_.widgets = ui_->Draw(textures_, drawableW, drawableH);

@@ -56,6 +56,7 @@ std::unique_ptr<Texture> MakeDot() {
 
 void Orphan(GLuint vbo, const std::vector<float>& data) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GpuStats::DriverTime driver;
     // A fresh store each frame lets the driver keep drawing from last
     // frame's while we fill this one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -193,7 +194,10 @@ void SceneRenderer::Clear(const SceneView& view) {
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    glClear(bits);
+    {
+        GpuStats::DriverTime driver;
+        glClear(bits);
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -244,8 +248,11 @@ void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
     }
     PointAttribute(12, 4, kMeshInstanceFloats, base + 36);
     auto count = static_cast<GLsizei>(batch.count);
-    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
-                            count);
+    {
+        GpuStats::DriverTime driver;
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                                count);
+    }
     GpuStats::CountDraw(count, static_cast<std::int64_t>(batch.mesh->triangleCount()) * count);
     stats_.instances += count;
 }
@@ -271,7 +278,10 @@ void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    {
+        GpuStats::DriverTime driver;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both faces cast, so one-sided planes and open shapes still shade.
@@ -389,7 +399,11 @@ void SceneRenderer::BillboardPass(const DrawList& list, const SceneView& view,
         billboard_->Set("u_additive", b.blend == BlendMode::Additive ? 1 : 0);
         (b.texture ? b.texture : dot_.get())->Bind(0);
         auto count = static_cast<GLsizei>(b.count);
-        glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr, count);
+        {
+            GpuStats::DriverTime driver;
+            glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr,
+                                    count);
+        }
         GpuStats::CountDraw(count, 2 * static_cast<std::int64_t>(count));
         ++stats_.billboardDrawCalls;
         stats_.instances += count;
@@ -418,11 +432,14 @@ void SceneRenderer::LinePass(const DrawList& list, const SceneView& view,
         ribbon_->Set("u_additive", mode == BlendMode::Additive ? 1 : 0);
         glBindVertexArray(ribbonVao_);
         glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbonVerts_.size() * sizeof(RibbonVertex)),
-                     ribbonVerts_.data(), GL_STREAM_DRAW);
         auto count = static_cast<GLsizei>(ribbonVerts_.size());
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        {
+            GpuStats::DriverTime driver;
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(ribbonVerts_.size() * sizeof(RibbonVertex)),
+                         ribbonVerts_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
         GpuStats::CountDraw(1, count / 3);
         ++stats_.lineDrawCalls;
         glBindVertexArray(0);

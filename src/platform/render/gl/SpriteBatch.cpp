@@ -243,10 +243,14 @@ void SpriteBatch::Flush() {
                      GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
     texture_->Bind(0);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    {
+        GpuStats::DriverTime driver;
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    }
     GpuStats::CountDraw(static_cast<std::int64_t>(quads), static_cast<std::int64_t>(quads * 2));
     glBindVertexArray(0);
     vertices_.clear();
