@@ -59,6 +59,18 @@ Result<std::unique_ptr<gl::Mesh>> Upload(const gl::MeshData& data) {
     return mesh;
 }
 
+// Slices round the round primitives, finest first, and the largest radius
+// on screen (pixels) each is drawn up to: the coarser one's outline then
+// strays from the true circle by less than about a pixel. The crowd's
+// limbs, eyes and far figures are mostly small, and a software driver's
+// cost is in their vertices.
+constexpr int kLodSlices[3] = {24, 12, 6};
+constexpr float kLodMaxPixels[3] = {1e30f, 30, 7};
+
+bool Round(gl::PrimitiveType type) {
+    return type != gl::PrimitiveType::Box && type != gl::PrimitiveType::Plane;
+}
+
 bool Drawn(const Component& c) {
     auto* b = dynamic_cast<const Behaviour*>(&c);
     return b && b->enabled();
@@ -75,9 +87,12 @@ Result<std::unique_ptr<SceneDrawer>> SceneDrawer::Create(gl::GlApiKind api) {
     if (!ui) return MakeError(ui.error());
     d->ui_ = std::move(*ui);
     for (int i = 0; i < 6; ++i) {
-        auto mesh = Upload(gl::MakePrimitive(static_cast<gl::PrimitiveType>(i)));
-        if (!mesh) return MakeError(mesh.error());
-        d->primitives_[i] = std::move(*mesh);
+        const auto type = static_cast<gl::PrimitiveType>(i);
+        for (int lod = 0; lod < (Round(type) ? 3 : 1); ++lod) {
+            auto mesh = Upload(gl::MakePrimitive(type, kLodSlices[lod]));
+            if (!mesh) return MakeError(mesh.error());
+            d->primitives_[i][lod] = std::move(*mesh);
+        }
     }
     auto quad = Upload(gl::MakeQuad());
     if (!quad) return MakeError(quad.error());
@@ -180,6 +195,9 @@ void SceneDrawer::Gather(const Camera& camera) {
     haveSun_ = haveFog_ = false;
     Engine& e = Engine::Get();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    viewProj_ = camera.ProjectionMatrix() * camera.ViewMatrix();
+    pixelsAtUnitDepth_ = camera.ProjectionMatrix()[1][1] * 0.5f *
+                         static_cast<float>(std::max(1, camera.pixelHeight()));
     for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
         for (const auto& object : scene->objects())
             if (object->activeInHierarchy() && !object->destroying()) GatherObject(*object, mask);
@@ -203,7 +221,7 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
         if (!Drawn(*c)) continue;
         if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
             gl::DrawItem item;
-            item.mesh = primitives_[static_cast<int>(ToGl(mr->mesh))].get();
+            item.mesh = MeshFor(mr->mesh, world);
             item.model = world;
             item.color = mr->color();
             if (const auto& m = mr->sharedMaterial()) {
@@ -244,6 +262,22 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
     }
 }
 
+const gl::Mesh* SceneDrawer::MeshFor(PrimitiveMesh mesh, const Matrix4& world) const {
+    const gl::PrimitiveType type = ToGl(mesh);
+    const auto& levels = primitives_[static_cast<int>(type)];
+    if (!Round(type)) return levels[0].get();
+    // The round section's radius (half the wider of x and z) over the
+    // depth the centre lies at: 1 for an orthographic camera.
+    const float radius =
+        0.5f * std::max(glm::length(Vector3(world[0])), glm::length(Vector3(world[2])));
+    const float w = (viewProj_ * world[3]).w;
+    if (w <= 1e-3f) return levels[0].get();  // at or behind the eye: culled anyway
+    const float pixels = radius / w * pixelsAtUnitDepth_;
+    int lod = 0;
+    while (lod < 2 && pixels <= kLodMaxPixels[lod + 1]) ++lod;
+    return levels[lod].get();
+}
+
 void SceneDrawer::GatherLights(GameObject& object) {
     for (const auto& c : object.components()) {
         if (auto* fog = dynamic_cast<const Fog*>(c.get())) {
@@ -282,7 +316,7 @@ void SceneDrawer::GatherNavigation() {
     flat.castsShadow = false;
     flat.receivesShadow = false;
     flat.emissive = 1;
-    const gl::Mesh& plane = *primitives_[static_cast<int>(gl::PrimitiveType::Plane)];
+    const gl::Mesh& plane = *primitives_[static_cast<int>(gl::PrimitiveType::Plane)][0];
     for (const NavDebugView::Grid& g : nav_.grids) {
         const float s = g.cellSize;
         const float w = static_cast<float>(g.cells.width) * s;

@@ -12,6 +12,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/nav/NavDebugView.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/Mesh.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -62,6 +63,8 @@ class SceneDrawer {
     SceneDrawer() = default;
     void Gather(const Camera& camera);
     void GatherObject(GameObject& object, std::uint32_t cullingMask);
+    // The primitive in as many slices as its size on screen needs.
+    const gl::Mesh* MeshFor(PrimitiveMesh mesh, const Matrix4& world) const;
     void GatherLights(GameObject& object);
     void GatherNavigation();
     void FindCameras();
@@ -69,11 +72,17 @@ class SceneDrawer {
 
     std::unique_ptr<gl::SceneRenderer> renderer_;
     std::unique_ptr<UiDrawer> ui_;
-    std::unique_ptr<gl::Mesh> primitives_[6];
+    // Each primitive at every level of detail, finest first; the box and
+    // the plane have only one.
+    std::unique_ptr<gl::Mesh> primitives_[6][3];
     std::unique_ptr<gl::Mesh> quad_;
     ViewTextures textures_;
     gl::DrawList list_;
     gl::SceneLighting lighting_;
+    // For the camera being gathered: its view-projection, and the pixels of
+    // its viewport's height that one world unit at clip depth 1 covers.
+    Matrix4 viewProj_{1};
+    float pixelsAtUnitDepth_ = 0;
     bool haveSun_ = false, haveFog_ = false;
     bool navigationShown_ = false;
     NavDebugView nav_;

@@ -281,6 +281,51 @@ TEST_F(SceneDrawerTest, ManyCopiesOfOneShapeCostOneDrawCall) {
     EXPECT_EQ(drawer_->worldStats().instances, 200);
 }
 
+TEST_F(SceneDrawerTest, OffScreenMeshesAreLeftOutYetStillCastTheirShadows) {
+    Camera* cam = MainCamera();
+    cam->transform().SetPosition({0, 2, 0});
+    // The sun straight down; ground in view, a block above the top of the view.
+    GameObject* sun = engine_->CreateGameObject("Sun");
+    sun->transform().SetEulerAngles({90, 0, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->lightType = LightType::Directional;
+    light->shadows = true;
+    MeshRenderer* ground = Box("Ground", {0, -0.5f, 15}, {0.8f, 0.8f, 0.8f}, {30, 1, 30});
+    ground->castShadows = false;
+    Box("Behind the camera", {0, 2, -10}, Color::White());
+    Vector3 p = cam->WorldToScreenPoint({0, 0, 10});
+    ASSERT_GT(p.y, 0);
+    Draw();
+    const Rgb lit = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_EQ(drawer_->worldStats().culled, 1);
+    // Outside the shadow map's square too: it neither shows nor casts.
+    EXPECT_EQ(drawer_->worldStats().shadowCulled, 1);
+    Box("Overhang", {0, 12, 10}, Color::White(), {3, 3, 3});
+    ASSERT_GT(cam->WorldToScreenPoint({0, 10.5f, 10}).y, static_cast<float>(H()));
+    Draw();
+    const Rgb shaded = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_EQ(drawer_->worldStats().culled, 2);
+    EXPECT_EQ(drawer_->worldStats().shadowCulled, 1);
+    EXPECT_LT(shaded.r + 30, lit.r) << "the block off screen casts no shadow";
+}
+
+TEST_F(SceneDrawerTest, SmallOrFarRoundShapesTakeFewerTriangles) {
+    MainCamera();
+    auto triangles = [&](Vector3 at) {
+        MeshRenderer* ball = Box("Ball", at, Color::White(), {2, 2, 2});
+        ball->mesh = PrimitiveMesh::Sphere;
+        ball->castShadows = false;
+        gl::GpuStats::BeginFrame();
+        Draw();
+        ball->gameObject().SetActive(false);
+        return gl::GpuStats::frame().triangles;
+    };
+    const auto near = triangles({0, 0, 4}), far = triangles({0, 0, 300});
+    EXPECT_GT(near, 400);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 4, near);
+}
+
 TEST_F(SceneDrawerTest, ClippingPanelsCutTheirWidgets) {
     UIRoot* root = UiRoot();
     GameObject* p = engine_->CreateGameObject("Scroll", &root->transform());

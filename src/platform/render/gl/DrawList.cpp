@@ -79,7 +79,8 @@ void DrawList::SubmitLine(const Vector3* points, size_t count, float startWidth,
 }
 
 void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
-                            std::vector<DrawBatch>& batches) const {
+                            std::vector<DrawBatch>& batches,
+                            const std::vector<std::uint8_t>* shown) const {
     order.clear();
     batches.clear();
     // Opaque: group by key, groups in the order their first item came.
@@ -89,6 +90,7 @@ void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
     std::vector<size_t> seeThrough;
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
+        if (shown && !(*shown)[i]) continue;
         if (EffectiveBlend(it) != BlendMode::Opaque) {
             seeThrough.push_back(i);
             continue;

@@ -166,9 +166,18 @@ bool SceneRenderer::CreateShadowTarget(int size) {
 void SceneRenderer::Render(const DrawList& list, const SceneView& view,
                            const SceneLighting& lighting) {
     stats_ = {};
-    list.BuildBatches(view.eye, order_, batches_);
+    const bool shadows = ShadowMatrix(lighting);
+    Cull(list, view.projection * view.view, shadows);
+    list.BuildBatches(view.eye, order_, batches_, &inView_);
+    shadowOrder_.clear();
+    shadowBatches_.clear();
+    if (shadows) {
+        // The shadow pass's instances follow the camera's in the same buffer.
+        list.BuildBatches(view.eye, shadowOrder_, shadowBatches_, &inShadow_);
+        for (DrawBatch& b : shadowBatches_) b.first += order_.size();
+    }
     UploadInstances(list);
-    ShadowPass(lighting);
+    if (shadows) ShadowPass();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
@@ -203,9 +212,9 @@ void SceneRenderer::Clear(const SceneView& view) {
 
 void SceneRenderer::UploadInstances(const DrawList& list) {
     static_assert(kMeshInstanceFloats == 40, "the writes below fill exactly one instance");
-    staging_.resize(order_.size() * kMeshInstanceFloats);
+    staging_.resize((order_.size() + shadowOrder_.size()) * kMeshInstanceFloats);
     float* out = staging_.data();
-    for (size_t i : order_) {
+    auto pack = [&](size_t i) {
         const DrawItem& it = list.items()[i];
         const float* m = &it.model[0][0];
         std::copy(m, m + 16, out);
@@ -228,7 +237,9 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
         }
         for (int k = 0; k < 4; ++k) out[36 + k] = it.uvRect[k];
         out += kMeshInstanceFloats;
-    }
+    };
+    for (size_t i : order_) pack(i);
+    for (size_t i : shadowOrder_) pack(i);
     Orphan(instanceVbo_, staging_);
 }
 
@@ -257,13 +268,13 @@ void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
     stats_.instances += count;
 }
 
-void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
+bool SceneRenderer::ShadowMatrix(const SceneLighting& lighting) {
     shadowsRendered_ = false;
-    if (!lighting.sun.shadows || lighting.sun.intensity <= 0) return;
+    if (!lighting.sun.shadows || lighting.sun.intensity <= 0) return false;
     // An orthographic box around the shadow centre, seen along the sun.
     float extent = std::max(lighting.shadowExtent, 1.0f);
     Vector3 dir = math::Normalized(lighting.sun.direction);
-    if (dir == math::kZero) return;
+    if (dir == math::kZero) return false;
     Quaternion rot = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
     Matrix4 proj = OrthographicMatrix(extent * 0.5f, 1.0f, 0.1f, extent * 3.0f);
     Matrix4 view = ViewMatrix(lighting.shadowCentre - dir * (extent * 1.5f), rot);
@@ -274,7 +285,61 @@ void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
     float texels = static_cast<float>(shadowSize_) * 0.5f;
     Vector2 snap = glm::round(Vector2(origin) * texels) / texels - Vector2(origin);
     lightViewProj_ = glm::translate(Matrix4(1), Vector3(snap, 0)) * vp;
+    return true;
+}
 
+namespace {
+
+// A clip-space plane of a view-projection (x, y or z against w): points on
+// its inner side give a positive distance, in world units once normalised.
+Vector4 ClipPlane(const Matrix4& m, int axis, float sign) {
+    Vector4 p(m[0][3] + sign * m[0][axis], m[1][3] + sign * m[1][axis], m[2][3] + sign * m[2][axis],
+              m[3][3] + sign * m[3][axis]);
+    const float len = glm::length(Vector3(p));
+    return len > 0 ? p / len : p;
+}
+
+}  // namespace
+
+void SceneRenderer::Cull(const DrawList& list, const Matrix4& viewProj, bool shadows) {
+    // The camera's six planes; for the sun only the four sides of its
+    // square, so casters between it and the box still cast.
+    Vector4 view[6], sun[4];
+    for (int axis = 0; axis < 3; ++axis)
+        for (int s = 0; s < 2; ++s) {
+            view[axis * 2 + s] = ClipPlane(viewProj, axis, s ? 1.0f : -1.0f);
+            if (axis < 2) sun[axis * 2 + s] = ClipPlane(lightViewProj_, axis, s ? 1.0f : -1.0f);
+        }
+    auto outside = [](const Vector4* planes, int n, const Vector3& c, float r) {
+        for (int i = 0; i < n; ++i)
+            if (glm::dot(Vector3(planes[i]), c) + planes[i].w < -r) return true;
+        return false;
+    };
+    const auto& items = list.items();
+    inView_.assign(items.size(), 1);
+    inShadow_.assign(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        // A bounding sphere from the mesh's box, grown by the largest scale.
+        const Vector3 lo = it.mesh->boundsMin(), hi = it.mesh->boundsMax();
+        const Vector3 centre(it.model * Vector4((lo + hi) * 0.5f, 1));
+        const float scale =
+            std::max({glm::length(Vector3(it.model[0])), glm::length(Vector3(it.model[1])),
+                      glm::length(Vector3(it.model[2]))});
+        const float radius = glm::length(hi - lo) * 0.5f * scale;
+        if (outside(view, 6, centre, radius)) {
+            inView_[i] = 0;
+            ++stats_.culled;
+        }
+        if (!shadows || !it.options.castsShadow || it.options.blend != BlendMode::Opaque) continue;
+        if (outside(sun, 4, centre, radius))
+            ++stats_.shadowCulled;
+        else
+            inShadow_[i] = 1;
+    }
+}
+
+void SceneRenderer::ShadowPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
@@ -290,7 +355,7 @@ void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
     glPolygonOffset(1.5f, 3.0f);
     depth_->Use();
     depth_->Set("u_viewProj", lightViewProj_);
-    for (const DrawBatch& b : batches_) {
+    for (const DrawBatch& b : shadowBatches_) {
         if (b.blend != BlendMode::Opaque || !b.castsShadow || !b.mesh->uploaded()) continue;
         DrawMeshBatch(b);
         ++stats_.shadowDrawCalls;
