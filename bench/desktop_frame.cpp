@@ -41,7 +41,7 @@ constexpr int kLevels = 9;
 // long before the frames are measured; only the last of them are drawn.
 constexpr int kSettleFrames = 360;
 constexpr int kDrawnWarmUpFrames = 30;
-constexpr int kSurveyFrames = 60;
+constexpr int kSurveyFrames = 120;
 constexpr int kMeasuredFrames = 180;
 
 // The level the survey found busiest; what the horde runs use.

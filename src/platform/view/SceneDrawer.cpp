@@ -191,7 +191,11 @@ gl::SceneView SceneDrawer::MakeView(const Camera& camera, int drawableW, int dra
 
 void SceneDrawer::Gather(const Camera& camera) {
     list_.Clear();
+    // A fresh lighting, keeping the point lights' storage for this frame's.
+    std::vector<gl::PointLight> points = std::move(lighting_.pointLights);
+    points.clear();
     lighting_ = {};
+    lighting_.pointLights = std::move(points);
     haveSun_ = haveFog_ = false;
     Engine& e = Engine::Get();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);

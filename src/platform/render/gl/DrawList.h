@@ -109,6 +109,22 @@ class DrawList {
     std::vector<Billboard> billboards_;
     std::vector<LineStrip> lines_;
     std::vector<Vector3> linePoints_;
+    // Working space of the batch builders, kept between frames so that a
+    // steady scene sorts without touching the heap.
+    struct SortEntry {
+        int sortOrder;
+        float distance;
+        size_t index;
+    };
+    struct GroupKey {
+        const Mesh* mesh;
+        const Texture* texture;
+        bool castsShadow, twoSided;
+        bool operator==(const GroupKey&) const = default;
+    };
+    mutable std::vector<SortEntry> entries_;
+    mutable std::vector<GroupKey> groupKeys_;
+    mutable std::vector<size_t> groupOfItem_, groupStart_;
 };
 
 }  // namespace engine::gl

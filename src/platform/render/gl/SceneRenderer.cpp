@@ -386,7 +386,8 @@ void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lightin
     lit_->Set("u_groundAmbient", Rgb(lighting.groundAmbient));
 
     // The lights that matter most to what the camera sees: nearest first.
-    std::vector<const PointLight*> lights;
+    std::vector<const PointLight*>& lights = lights_;
+    lights.clear();
     for (const PointLight& p : lighting.pointLights) lights.push_back(&p);
     auto reach = [&](const PointLight* p) {
         return math::Distance(p->position, view.eye) - p->range;

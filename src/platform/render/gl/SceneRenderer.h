@@ -122,6 +122,7 @@ class SceneRenderer {
     std::vector<size_t> order_, shadowOrder_;
     std::vector<DrawBatch> batches_, shadowBatches_;
     std::vector<std::uint8_t> inView_, inShadow_;
+    std::vector<const PointLight*> lights_;
     std::vector<float> staging_;
     std::vector<RibbonVertex> ribbonVerts_;
     SceneRenderStats stats_;
