@@ -71,11 +71,6 @@ bool Round(gl::PrimitiveType type) {
     return type != gl::PrimitiveType::Box && type != gl::PrimitiveType::Plane;
 }
 
-bool Drawn(const Component& c) {
-    auto* b = dynamic_cast<const Behaviour*>(&c);
-    return b && b->enabled();
-}
-
 }  // namespace
 
 Result<std::unique_ptr<SceneDrawer>> SceneDrawer::Create(gl::GlApiKind api) {
@@ -148,8 +143,9 @@ void SceneDrawer::FindCameras() {
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy() || object->destroying()) continue;
             for (const auto& c : object->components()) {
-                auto* camera = dynamic_cast<const Camera*>(c.get());
-                if (!camera || !camera->enabled()) continue;
+                if (KindOf(*c) != Kind::Camera) continue;
+                auto* camera = static_cast<const Camera*>(c.get());
+                if (!camera->enabled()) continue;
                 if (!IsUiCamera(*camera)) {
                     worldCameras_.push_back(camera);
                 } else if (camera->clearFlags == CameraClear::SolidColor &&
@@ -217,13 +213,46 @@ void SceneDrawer::Gather(const Camera& camera) {
     stats_.lines += static_cast<int>(list_.lines().size());
 }
 
+SceneDrawer::Kind SceneDrawer::KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    Kind kind = Kind::None;
+    if (dynamic_cast<const MeshRenderer*>(&c))
+        kind = Kind::Mesh;
+    else if (dynamic_cast<const ParticleSystem*>(&c))
+        kind = Kind::Particles;
+    else if (dynamic_cast<const LineRenderer*>(&c))
+        kind = Kind::Line;
+    else if (dynamic_cast<const SpriteRenderer*>(&c))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const Light*>(&c))
+        kind = Kind::Light;
+    else if (dynamic_cast<const Fog*>(&c))
+        kind = Kind::Fog;
+    else if (dynamic_cast<const Camera*>(&c))
+        kind = Kind::Camera;
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
 void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
-    GatherLights(object);
-    if (((cullingMask >> (object.layer() & 31)) & 1u) == 0) return;
+    bool drawable = false;
+    for (const auto& c : object.components()) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::Light || kind == Kind::Fog)
+            GatherLight(*c, kind, object.transform());
+        else if (kind != Kind::None && kind != Kind::Camera)
+            drawable = true;
+    }
+    if (!drawable || ((cullingMask >> (object.layer() & 31)) & 1u) == 0) return;
     const Matrix4& world = object.transform().localToWorldMatrix();
     for (const auto& c : object.components()) {
-        if (!Drawn(*c)) continue;
-        if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::None || kind == Kind::Light || kind == Kind::Fog || kind == Kind::Camera)
+            continue;
+        if (!static_cast<const Behaviour*>(c.get())->enabled()) continue;
+        if (kind == Kind::Mesh) {
+            auto* mr = static_cast<const MeshRenderer*>(c.get());
             gl::DrawItem item;
             item.mesh = MeshFor(mr->mesh, world);
             item.model = world;
@@ -238,7 +267,8 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
             // would vanish, which reads as a hole in the world.
             item.options.twoSided = mr->mesh == PrimitiveMesh::Plane;
             list_.Submit(item);
-        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+        } else if (kind == Kind::Particles) {
+            auto* ps = static_cast<const ParticleSystem*>(c.get());
             for (const Particle& p : ps->particles()) {
                 gl::Billboard b;
                 b.position = p.position;
@@ -247,11 +277,13 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
                 b.color = ps->ColorOf(p);
                 list_.SubmitBillboard(b);
             }
-        } else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get())) {
+        } else if (kind == Kind::Line) {
+            auto* lr = static_cast<const LineRenderer*>(c.get());
             lr->GetWorldPositions(points_);
             list_.SubmitLine(points_.data(), points_.size(), lr->startWidth, lr->endWidth,
                              lr->startColor, lr->endColor);
-        } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        } else {
+            auto* sr = static_cast<const SpriteRenderer*>(c.get());
             gl::DrawItem item;
             item.mesh = quad_.get();
             item.texture = textures_.Sprite(sr->sprite);
@@ -282,30 +314,28 @@ const gl::Mesh* SceneDrawer::MeshFor(PrimitiveMesh mesh, const Matrix4& world) c
     return levels[lod].get();
 }
 
-void SceneDrawer::GatherLights(GameObject& object) {
-    for (const auto& c : object.components()) {
-        if (auto* fog = dynamic_cast<const Fog*>(c.get())) {
-            if (!fog->enabled() || haveFog_) continue;
-            haveFog_ = true;
-            lighting_.fogColor = fog->color;
-            lighting_.fogStart = fog->startDistance;
-            lighting_.fogEnd = fog->endDistance;
-            continue;
-        }
-        auto* light = dynamic_cast<const Light*>(c.get());
-        if (!light || !light->enabled()) continue;
-        const Transform& t = object.transform();
-        if (light->lightType == LightType::Directional) {
-            if (haveSun_) continue;  // one sun: the first one found
-            haveSun_ = true;
-            lighting_.sun.direction = glm::normalize(t.forward());
-            lighting_.sun.color = light->color;
-            lighting_.sun.intensity = light->intensity;
-            lighting_.sun.shadows = light->shadows;
-        } else {
-            lighting_.pointLights.push_back(
-                {t.position(), light->color, light->range, light->intensity});
-        }
+void SceneDrawer::GatherLight(const Component& c, Kind kind, const Transform& t) {
+    if (kind == Kind::Fog) {
+        auto* fog = static_cast<const Fog*>(&c);
+        if (!fog->enabled() || haveFog_) return;
+        haveFog_ = true;
+        lighting_.fogColor = fog->color;
+        lighting_.fogStart = fog->startDistance;
+        lighting_.fogEnd = fog->endDistance;
+        return;
+    }
+    auto* light = static_cast<const Light*>(&c);
+    if (!light->enabled()) return;
+    if (light->lightType == LightType::Directional) {
+        if (haveSun_) return;  // one sun: the first one found
+        haveSun_ = true;
+        lighting_.sun.direction = glm::normalize(t.forward());
+        lighting_.sun.color = light->color;
+        lighting_.sun.intensity = light->intensity;
+        lighting_.sun.shadows = light->shadows;
+    } else {
+        lighting_.pointLights.push_back(
+            {t.position(), light->color, light->range, light->intensity});
     }
 }
 

@@ -8,6 +8,8 @@
 // destruction; main thread only.
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -22,7 +24,9 @@
 
 namespace engine {
 class Camera;
+class Component;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace engine::view {
@@ -65,7 +69,11 @@ class SceneDrawer {
     void GatherObject(GameObject& object, std::uint32_t cullingMask);
     // The primitive in as many slices as its size on screen needs.
     const gl::Mesh* MeshFor(PrimitiveMesh mesh, const Matrix4& world) const;
-    void GatherLights(GameObject& object);
+    // What the drawer makes of a component, by its type: found once per
+    // type, since the walk meets every component of the scene every frame.
+    enum class Kind : std::uint8_t { None, Mesh, Particles, Line, Sprite, Light, Fog, Camera };
+    Kind KindOf(const Component& c);
+    void GatherLight(const Component& c, Kind kind, const Transform& at);
     void GatherNavigation();
     void FindCameras();
     gl::SceneView MakeView(const Camera& camera, int drawableW, int drawableH) const;
@@ -89,6 +97,7 @@ class SceneDrawer {
     std::vector<Vector3> points_;
     std::vector<const Camera*> worldCameras_;
     const Camera* clearingUiCamera_ = nullptr;
+    std::unordered_map<const std::type_info*, Kind> kinds_;
     SceneDrawStats stats_;
     int frames_ = 0;
 };
