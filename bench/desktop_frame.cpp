@@ -133,6 +133,7 @@ class DeskRig {
         allocs.push_back(static_cast<double>(a1 - a0));
         const engine::gl::GpuCounters& gpu = engine::gl::GpuStats::frame();
         driver.push_back(gpu.driverSeconds * 1e3);
+        gather.push_back(drawer_->lastStats().gatherSeconds * 1e3);
         ours.push_back(c2 - c1 - gpu.driverSeconds * 1e3);
         calls.push_back(static_cast<double>(gpu.drawCalls));
         triangles.push_back(static_cast<double>(gpu.triangles));
@@ -174,6 +175,8 @@ class DeskRig {
         // driver's (all of a software rasteriser's vertex work among it).
         state.counters["renderer_ms"] = bench::Median(ours);
         state.counters["driver_ms"] = bench::Median(driver);
+        // Of the renderer's part: walking the scene into draw lists.
+        state.counters["gather_ms"] = bench::Median(gather);
         state.counters["frame_wall_ms"] = bench::Median(wall);
         state.counters["swap_wall_ms"] = bench::Median(swap);
         state.counters["draw_calls"] = bench::Median(calls);
@@ -183,8 +186,8 @@ class DeskRig {
         state.counters["zombies_on_screen"] = bench::Median(onScreen);
     }
 
-    std::vector<double> logic, draw, frame, ours, driver, wall, swap, allocs, calls, triangles,
-        meshes, onScreen;
+    std::vector<double> logic, draw, frame, ours, driver, gather, wall, swap, allocs, calls,
+        triangles, meshes, onScreen;
 
   private:
     bench::GameRig rig_;
