@@ -1,24 +1,34 @@
-// A desktop frame's CPU time with 100 zombies on screen, the game's logic
-// (the engine's tick) and the drawing (gathering the scene and issuing the
-// GL calls) apart, as medians over the frames of the main thread's CPU
-// time; wall-clock medians and the swap, where the driver finishes the
-// picture, are reported beside them. The scene is the render
-// test's level (ground, buildings, soldier, smoke, lights, fog, the UI)
-// with 100 zombie figures of five parts each, every one with its own
-// material as after a hit flash. Needs a display (run it under xvfb-run);
-// without one it reports an error and measures nothing.
+// A desktop frame's CPU time in the real levels, the game's logic (the
+// engine's tick) and the drawing (gathering the scene and issuing the GL
+// calls) apart, as medians over frames of the main thread's CPU time.
+//
+// First every level as shipped, the title dismissed and the soldier where
+// the level puts him: the one whose drawing costs most is the busiest.
+// Then that level with 1 and with 100 zombies chasing the soldier (the
+// stress horde, coming up close around him so the camera sees them all):
+// the same scene, camera, HUD, lights and particles, so the two runs show
+// what 99 more zombies cost. Beside the CPU split: the renderer's own part
+// of the drawing (walking the scene, batching, packing instances) apart
+// from the GL driver's, draw calls, triangles, heap allocations made while
+// drawing, and the swap, where the driver finishes the picture.
+//
+// Needs a display (run it under xvfb-run); without one it reports an error
+// and measures nothing.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <ctime>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/MeshRenderer.h"
+#include "app/StressHorde.h"
+#include "common/AllocationCounter.h"
+#include "common/GameRig.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Window.h"
@@ -26,7 +36,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kLevels = 9;
+// The horde's zombies climb out of the ground and close in for about this
+// long before the frames are measured; only the last of them are drawn.
+constexpr int kSettleFrames = 360;
+constexpr int kDrawnWarmUpFrames = 30;
+constexpr int kSurveyFrames = 120;
+constexpr int kMeasuredFrames = 180;
+
+// The level the survey found busiest; what the horde runs use.
+std::string g_busiest = "Level6";
 
 // The main thread's own CPU time in milliseconds: a software rasteriser's
 // worker threads and a busy machine's waits do not count in it.
@@ -36,113 +55,203 @@ double ThreadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+double WallMs(bench::Clock::time_point from) {
+    return bench::Ms(bench::Clock::now() - from);
 }
 
-void AddZombie(engine::Engine& e, engine::Vector3 at) {
-    using engine::PrimitiveMesh;
-    engine::GameObject* z = e.CreateGameObject("Zombie");
-    z->transform().SetPosition(at);
-    struct Part {
-        PrimitiveMesh mesh;
-        engine::Vector3 offset, scale;
-        engine::Color color;
-    } parts[] = {
-        {PrimitiveMesh::Capsule, {0, 1, 0}, {0.7f, 0.45f, 0.5f}, {0.42f, 0.55f, 0.38f}},
-        {PrimitiveMesh::Sphere, {0, 1.75f, 0}, {0.45f, 0.45f, 0.45f}, {0.55f, 0.68f, 0.5f}},
-        {PrimitiveMesh::Box, {-0.45f, 1.2f, 0.25f}, {0.16f, 0.16f, 0.6f}, {0.5f, 0.62f, 0.46f}},
-        {PrimitiveMesh::Box, {0.45f, 1.2f, 0.25f}, {0.16f, 0.16f, 0.6f}, {0.5f, 0.62f, 0.46f}},
-        {PrimitiveMesh::Cylinder, {0, 0.35f, 0}, {0.5f, 0.35f, 0.4f}, {0.3f, 0.28f, 0.35f}},
-    };
-    for (const Part& p : parts) {
-        engine::GameObject* o = e.CreateGameObject("Part", &z->transform());
-        o->transform().SetLocalPosition(p.offset);
-        o->transform().SetLocalScale(p.scale);
-        auto* mr = o->AddComponent<engine::MeshRenderer>();
-        mr->mesh = p.mesh;
-        mr->SetColor(p.color);
+// The window, a game session on the project's content and a drawer.
+class DeskRig {
+  public:
+    explicit DeskRig(const std::string& tag) : rig_("desk-" + tag) {}
+    ~DeskRig() {
+        // GL objects go while the context still exists.
+        drawer_.reset();
     }
-}
 
-void BM_DesktopFrame100Zombies(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display");
-        return;
+    // Empty when the level runs in the window with its title dismissed.
+    std::string Open(const std::string& level) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!rig_.error().empty()) return rig_.error();
+        auto window = engine::gl::Window::Create({.title = "Holdout frame bench", .vsync = false});
+        if (!window) return window.error();
+        window_ = std::move(*window);
+        engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+        auto drawer = engine::view::SceneDrawer::Create(window_->api());
+        if (!drawer) return drawer.error();
+        drawer_ = std::move(*drawer);
+        if (std::string err = rig_.Load(level); !err.empty()) return err;
+        rig_.Frames(1);
+        bench::GameRig::StartLevel();
+        return {};
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    auto window = engine::gl::Window::Create({.title = "Holdout frame bench", .vsync = false});
-    if (!window) {
-        state.SkipWithError(window.error().c_str());
-        return;
+
+    // A horde of `zombies` chasing the soldier, coming up close around him.
+    std::string AddHorde(int zombies) {
+        engine::GameObject* o = rig_.engine().CreateGameObject("StressHorde");
+        auto* horde = o->AddComponent<app::StressHorde>();
+        horde->count = zombies;
+        horde->innerRadius = 4;
+        horde->outerRadius = 9;
+        for (const char* kind : {"prefabs/zombies/ZombieWalkerPooled.json",
+                                 "prefabs/zombies/ZombieRunnerPooled.json"}) {
+            auto prefab = engine::SceneLoader::LoadPrefab(rig_.engine(), kind);
+            if (!prefab) return prefab.error();
+            horde->enemy.emplace_back(&(*prefab)->transform());
+        }
+        return {};
     }
-    {
-        engine::EngineConfig config;
-        config.contentRoots = {HOLDOUT_SOURCE_DIR "/tests/e2e/desktop", HOLDOUT_CONTENT_DIR,
-                               HOLDOUT_GENERATED_DIR};
-        engine::Engine e(std::move(config));
-        engine::Screen::SetSize((*window)->drawableWidth(), (*window)->drawableHeight());
-        if (auto r = e.scenes().LoadNow("RenderLevel"); !r) {
-            state.SkipWithError(r.error().c_str());
-            return;
+
+    // Frames run and drawn, nothing measured.
+    void Frames(int n, bool drawn) {
+        for (int i = 0; i < n; ++i) {
+            rig_.engine().Tick(bench::GameRig::kFrame);
+            if (!drawn) continue;
+            drawer_->Draw(window_->drawableWidth(), window_->drawableHeight());
+            window_->SwapBuffers();
         }
-        for (int i = 0; i < 100; ++i)
-            AddZombie(e, {static_cast<float>(i % 10) * 1.4f - 6.3f, 0,
-                          static_cast<float>(i / 10) * 1.6f + 2});
-        auto drawer = engine::view::SceneDrawer::Create((*window)->api());
-        if (!drawer) {
-            state.SkipWithError(drawer.error().c_str());
-            return;
+    }
+
+    // One measured frame.
+    void Frame() {
+        engine::gl::GpuStats::BeginFrame();
+        const auto t0 = bench::Clock::now();
+        const double c0 = ThreadCpuMs();
+        rig_.engine().Tick(bench::GameRig::kFrame);
+        const double c1 = ThreadCpuMs();
+        const long long a0 = bench::Allocations();
+        drawer_->Draw(window_->drawableWidth(), window_->drawableHeight());
+        const long long a1 = bench::Allocations();
+        const double c2 = ThreadCpuMs();
+        const auto t2 = bench::Clock::now();
+        window_->SwapBuffers();
+        logic.push_back(c1 - c0);
+        draw.push_back(c2 - c1);
+        frame.push_back(c2 - c0);
+        wall.push_back(bench::Ms(t2 - t0));
+        swap.push_back(WallMs(t2));
+        allocs.push_back(static_cast<double>(a1 - a0));
+        const engine::gl::GpuCounters& gpu = engine::gl::GpuStats::frame();
+        driver.push_back(gpu.driverSeconds * 1e3);
+        gather.push_back(drawer_->lastStats().gatherSeconds * 1e3);
+        ours.push_back(c2 - c1 - gpu.driverSeconds * 1e3);
+        calls.push_back(static_cast<double>(gpu.drawCalls));
+        triangles.push_back(static_cast<double>(gpu.triangles));
+        meshes.push_back(drawer_->lastStats().meshes);
+        onScreen.push_back(ZombiesOnScreen());
+    }
+
+    bool levelRunning(const std::string& level) {
+        return rig_.engine().activeScene().name() == level && !game::CommonData::isGameEnd;
+    }
+    const std::string& renderer() const { return window_->glRenderer(); }
+
+    // Living zombies whose middle the main camera shows.
+    static int ZombiesOnScreen() {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return 0;
+        std::vector<engine::GameObject*> zombies;
+        engine::GameObject::FindGameObjectsWithTag("Enemy", zombies);
+        int n = 0;
+        for (engine::GameObject* z : zombies) {
+            if (!z->activeInHierarchy()) continue;
+            const engine::Vector3 p =
+                camera->WorldToScreenPoint(z->transform().position() + engine::Vector3(0, 1, 0));
+            if (p.z > 0 && p.x >= 0 && p.y >= 0 &&
+                p.x <= static_cast<float>(camera->pixelWidth()) &&
+                p.y <= static_cast<float>(camera->pixelHeight()))
+                ++n;
         }
-        const int w = (*window)->drawableWidth(), h = (*window)->drawableHeight();
-        for (int i = 0; i < 60; ++i) {  // warm up: uploads, shaders, font bakes
-            e.Tick(1.0 / 60);
-            (*drawer)->Draw(w, h);
-            (*window)->SwapBuffers();
-        }
-        std::vector<double> logic, draw, swap, frame, logicWall, drawWall, gather;
-        long long calls = 0;
-        for (auto _ : state) {
-            engine::gl::GpuStats::BeginFrame();
-            const Clock::time_point t0 = Clock::now();
-            const double c0 = ThreadCpuMs();
-            e.Tick(1.0 / 60);
-            const Clock::time_point t1 = Clock::now();
-            const double c1 = ThreadCpuMs();
-            (*drawer)->Draw(w, h);
-            const Clock::time_point t2 = Clock::now();
-            const double c2 = ThreadCpuMs();
-            (*window)->SwapBuffers();
-            const Clock::time_point t3 = Clock::now();
-            logic.push_back(c1 - c0);
-            draw.push_back(c2 - c1);
-            frame.push_back(c2 - c0);
-            logicWall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            drawWall.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
-            gather.push_back((*drawer)->lastStats().gatherSeconds * 1e3);
-            calls = engine::gl::GpuStats::frame().drawCalls;
-        }
-        const double l = Median(logic), d = Median(draw);
+        return n;
+    }
+
+    void Report(benchmark::State& state) const {
+        const double l = bench::Median(logic), d = bench::Median(draw);
         state.counters["logic_ms"] = l;
         state.counters["draw_ms"] = d;
-        state.counters["cpu_frame_ms"] = Median(frame);
+        state.counters["cpu_frame_ms"] = bench::Median(frame);
         state.counters["draw_share_pct"] = l + d > 0 ? 100.0 * d / (l + d) : 0;
-        // The drawer's own walk of the scene; the rest of draw_ms is the GL
+        // The renderer's own CPU work; the rest of draw_ms is the GL
         // driver's (all of a software rasteriser's vertex work among it).
-        state.counters["gather_ms"] = Median(gather);
-        state.counters["logic_wall_ms"] = Median(logicWall);
-        state.counters["draw_wall_ms"] = Median(drawWall);
-        state.counters["swap_wall_ms"] = Median(swap);
-        state.counters["meshes"] = (*drawer)->lastStats().meshes;
-        state.counters["draw_calls"] = static_cast<double>(calls);
-        drawer->reset();
+        state.counters["renderer_ms"] = bench::Median(ours);
+        state.counters["driver_ms"] = bench::Median(driver);
+        // Of the renderer's part: walking the scene into draw lists.
+        state.counters["gather_ms"] = bench::Median(gather);
+        state.counters["frame_wall_ms"] = bench::Median(wall);
+        state.counters["swap_wall_ms"] = bench::Median(swap);
+        state.counters["draw_calls"] = bench::Median(calls);
+        state.counters["triangles"] = bench::Median(triangles);
+        state.counters["meshes"] = bench::Median(meshes);
+        state.counters["draw_allocs"] = bench::Median(allocs);
+        state.counters["zombies_on_screen"] = bench::Median(onScreen);
+    }
+
+    std::vector<double> logic, draw, frame, ours, driver, gather, wall, swap, allocs, calls,
+        triangles, meshes, onScreen;
+
+  private:
+    bench::GameRig rig_;
+    std::unique_ptr<engine::gl::Window> window_;
+    std::unique_ptr<engine::view::SceneDrawer> drawer_;
+};
+
+// Each level as shipped, from where it starts.
+void BM_LevelDraw(benchmark::State& state) {
+    static double busiestMs = -1;
+    const std::string level = "Level" + std::to_string(state.range(0));
+    DeskRig rig(level);
+    if (std::string err = rig.Open(level); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    rig.Frames(kDrawnWarmUpFrames, true);
+    for (auto _ : state) rig.Frame();
+    rig.Report(state);
+    state.SetLabel(level);
+    const double drawMs = bench::Median(rig.draw);
+    if (drawMs > busiestMs) {
+        busiestMs = drawMs;
+        g_busiest = level;
     }
 }
 
-BENCHMARK(BM_DesktopFrame100Zombies)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelDraw)
+    ->ArgName("level")
+    ->DenseRange(0, kLevels - 1)
+    ->Iterations(kSurveyFrames)
+    ->Unit(benchmark::kMillisecond);
+
+// The busiest level with a horde of `zombies` on screen.
+void BM_DesktopFrame(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    const std::string level = g_busiest;
+    DeskRig rig(level + "-" + std::to_string(zombies));
+    std::string err = rig.Open(level);
+    if (err.empty()) err = rig.AddHorde(zombies);
+    if (!err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    rig.Frames(kSettleFrames - kDrawnWarmUpFrames, false);
+    rig.Frames(kDrawnWarmUpFrames, true);
+    for (auto _ : state) {
+        rig.Frame();
+        if (!rig.levelRunning(level)) {
+            state.SkipWithError("the level ended while measured");
+            return;
+        }
+    }
+    rig.Report(state);
+    state.counters["zombies"] = zombies;
+    state.SetLabel(level + " on " + rig.renderer());
+}
+
+BENCHMARK(BM_DesktopFrame)
+    ->ArgName("zombies")
+    ->Arg(1)
+    ->Arg(100)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Primitives.h"
 #include "platform/ui/UIRoot.h"
 
@@ -58,9 +59,16 @@ Result<std::unique_ptr<gl::Mesh>> Upload(const gl::MeshData& data) {
     return mesh;
 }
 
-bool Drawn(const Component& c) {
-    auto* b = dynamic_cast<const Behaviour*>(&c);
-    return b && b->enabled();
+// Slices round the round primitives, finest first, and the largest radius
+// on screen (pixels) each is drawn up to: the coarser one's outline then
+// strays from the true circle by less than about a pixel. The crowd's
+// limbs, eyes and far figures are mostly small, and a software driver's
+// cost is in their vertices.
+constexpr int kLodSlices[3] = {24, 12, 6};
+constexpr float kLodMaxPixels[3] = {1e30f, 30, 7};
+
+bool Round(gl::PrimitiveType type) {
+    return type != gl::PrimitiveType::Box && type != gl::PrimitiveType::Plane;
 }
 
 }  // namespace
@@ -74,9 +82,12 @@ Result<std::unique_ptr<SceneDrawer>> SceneDrawer::Create(gl::GlApiKind api) {
     if (!ui) return MakeError(ui.error());
     d->ui_ = std::move(*ui);
     for (int i = 0; i < 6; ++i) {
-        auto mesh = Upload(gl::MakePrimitive(static_cast<gl::PrimitiveType>(i)));
-        if (!mesh) return MakeError(mesh.error());
-        d->primitives_[i] = std::move(*mesh);
+        const auto type = static_cast<gl::PrimitiveType>(i);
+        for (int lod = 0; lod < (Round(type) ? 3 : 1); ++lod) {
+            auto mesh = Upload(gl::MakePrimitive(type, kLodSlices[lod]));
+            if (!mesh) return MakeError(mesh.error());
+            d->primitives_[i][lod] = std::move(*mesh);
+        }
     }
     auto quad = Upload(gl::MakeQuad());
     if (!quad) return MakeError(quad.error());
@@ -106,6 +117,7 @@ void SceneDrawer::Draw(int drawableW, int drawableH) {
         glViewport(0, 0, drawableW, drawableH);
         glClearColor(background.r, background.g, background.b, 1);
         glDepthMask(GL_TRUE);
+        gl::GpuStats::DriverTime driver;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     stats_.widgets = ui_->Draw(textures_, drawableW, drawableH);
@@ -131,8 +143,9 @@ void SceneDrawer::FindCameras() {
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy() || object->destroying()) continue;
             for (const auto& c : object->components()) {
-                auto* camera = dynamic_cast<const Camera*>(c.get());
-                if (!camera || !camera->enabled()) continue;
+                if (KindOf(*c) != Kind::Camera) continue;
+                auto* camera = static_cast<const Camera*>(c.get());
+                if (!camera->enabled()) continue;
                 if (!IsUiCamera(*camera)) {
                     worldCameras_.push_back(camera);
                 } else if (camera->clearFlags == CameraClear::SolidColor &&
@@ -174,10 +187,17 @@ gl::SceneView SceneDrawer::MakeView(const Camera& camera, int drawableW, int dra
 
 void SceneDrawer::Gather(const Camera& camera) {
     list_.Clear();
+    // A fresh lighting, keeping the point lights' storage for this frame's.
+    std::vector<gl::PointLight> points = std::move(lighting_.pointLights);
+    points.clear();
     lighting_ = {};
+    lighting_.pointLights = std::move(points);
     haveSun_ = haveFog_ = false;
     Engine& e = Engine::Get();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    viewProj_ = camera.ProjectionMatrix() * camera.ViewMatrix();
+    pixelsAtUnitDepth_ = camera.ProjectionMatrix()[1][1] * 0.5f *
+                         static_cast<float>(std::max(1, camera.pixelHeight()));
     for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
         for (const auto& object : scene->objects())
             if (object->activeInHierarchy() && !object->destroying()) GatherObject(*object, mask);
@@ -193,15 +213,48 @@ void SceneDrawer::Gather(const Camera& camera) {
     stats_.lines += static_cast<int>(list_.lines().size());
 }
 
+SceneDrawer::Kind SceneDrawer::KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    Kind kind = Kind::None;
+    if (dynamic_cast<const MeshRenderer*>(&c))
+        kind = Kind::Mesh;
+    else if (dynamic_cast<const ParticleSystem*>(&c))
+        kind = Kind::Particles;
+    else if (dynamic_cast<const LineRenderer*>(&c))
+        kind = Kind::Line;
+    else if (dynamic_cast<const SpriteRenderer*>(&c))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const Light*>(&c))
+        kind = Kind::Light;
+    else if (dynamic_cast<const Fog*>(&c))
+        kind = Kind::Fog;
+    else if (dynamic_cast<const Camera*>(&c))
+        kind = Kind::Camera;
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
 void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
-    GatherLights(object);
-    if (((cullingMask >> (object.layer() & 31)) & 1u) == 0) return;
+    bool drawable = false;
+    for (const auto& c : object.components()) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::Light || kind == Kind::Fog)
+            GatherLight(*c, kind, object.transform());
+        else if (kind != Kind::None && kind != Kind::Camera)
+            drawable = true;
+    }
+    if (!drawable || ((cullingMask >> (object.layer() & 31)) & 1u) == 0) return;
     const Matrix4& world = object.transform().localToWorldMatrix();
     for (const auto& c : object.components()) {
-        if (!Drawn(*c)) continue;
-        if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::None || kind == Kind::Light || kind == Kind::Fog || kind == Kind::Camera)
+            continue;
+        if (!static_cast<const Behaviour*>(c.get())->enabled()) continue;
+        if (kind == Kind::Mesh) {
+            auto* mr = static_cast<const MeshRenderer*>(c.get());
             gl::DrawItem item;
-            item.mesh = primitives_[static_cast<int>(ToGl(mr->mesh))].get();
+            item.mesh = MeshFor(mr->mesh, world);
             item.model = world;
             item.color = mr->color();
             if (const auto& m = mr->sharedMaterial()) {
@@ -214,7 +267,8 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
             // would vanish, which reads as a hole in the world.
             item.options.twoSided = mr->mesh == PrimitiveMesh::Plane;
             list_.Submit(item);
-        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+        } else if (kind == Kind::Particles) {
+            auto* ps = static_cast<const ParticleSystem*>(c.get());
             for (const Particle& p : ps->particles()) {
                 gl::Billboard b;
                 b.position = p.position;
@@ -223,11 +277,13 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
                 b.color = ps->ColorOf(p);
                 list_.SubmitBillboard(b);
             }
-        } else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get())) {
+        } else if (kind == Kind::Line) {
+            auto* lr = static_cast<const LineRenderer*>(c.get());
             lr->GetWorldPositions(points_);
             list_.SubmitLine(points_.data(), points_.size(), lr->startWidth, lr->endWidth,
                              lr->startColor, lr->endColor);
-        } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        } else {
+            auto* sr = static_cast<const SpriteRenderer*>(c.get());
             gl::DrawItem item;
             item.mesh = quad_.get();
             item.texture = textures_.Sprite(sr->sprite);
@@ -242,30 +298,44 @@ void SceneDrawer::GatherObject(GameObject& object, std::uint32_t cullingMask) {
     }
 }
 
-void SceneDrawer::GatherLights(GameObject& object) {
-    for (const auto& c : object.components()) {
-        if (auto* fog = dynamic_cast<const Fog*>(c.get())) {
-            if (!fog->enabled() || haveFog_) continue;
-            haveFog_ = true;
-            lighting_.fogColor = fog->color;
-            lighting_.fogStart = fog->startDistance;
-            lighting_.fogEnd = fog->endDistance;
-            continue;
-        }
-        auto* light = dynamic_cast<const Light*>(c.get());
-        if (!light || !light->enabled()) continue;
-        const Transform& t = object.transform();
-        if (light->lightType == LightType::Directional) {
-            if (haveSun_) continue;  // one sun: the first one found
-            haveSun_ = true;
-            lighting_.sun.direction = glm::normalize(t.forward());
-            lighting_.sun.color = light->color;
-            lighting_.sun.intensity = light->intensity;
-            lighting_.sun.shadows = light->shadows;
-        } else {
-            lighting_.pointLights.push_back(
-                {t.position(), light->color, light->range, light->intensity});
-        }
+const gl::Mesh* SceneDrawer::MeshFor(PrimitiveMesh mesh, const Matrix4& world) const {
+    const gl::PrimitiveType type = ToGl(mesh);
+    const auto& levels = primitives_[static_cast<int>(type)];
+    if (!Round(type)) return levels[0].get();
+    // The round section's radius (half the wider of x and z) over the
+    // depth the centre lies at: 1 for an orthographic camera.
+    const float radius =
+        0.5f * std::max(glm::length(Vector3(world[0])), glm::length(Vector3(world[2])));
+    const float w = (viewProj_ * world[3]).w;
+    if (w <= 1e-3f) return levels[0].get();  // at or behind the eye: culled anyway
+    const float pixels = radius / w * pixelsAtUnitDepth_;
+    int lod = 0;
+    while (lod < 2 && pixels <= kLodMaxPixels[lod + 1]) ++lod;
+    return levels[lod].get();
+}
+
+void SceneDrawer::GatherLight(const Component& c, Kind kind, const Transform& t) {
+    if (kind == Kind::Fog) {
+        auto* fog = static_cast<const Fog*>(&c);
+        if (!fog->enabled() || haveFog_) return;
+        haveFog_ = true;
+        lighting_.fogColor = fog->color;
+        lighting_.fogStart = fog->startDistance;
+        lighting_.fogEnd = fog->endDistance;
+        return;
+    }
+    auto* light = static_cast<const Light*>(&c);
+    if (!light->enabled()) return;
+    if (light->lightType == LightType::Directional) {
+        if (haveSun_) return;  // one sun: the first one found
+        haveSun_ = true;
+        lighting_.sun.direction = glm::normalize(t.forward());
+        lighting_.sun.color = light->color;
+        lighting_.sun.intensity = light->intensity;
+        lighting_.sun.shadows = light->shadows;
+    } else {
+        lighting_.pointLights.push_back(
+            {t.position(), light->color, light->range, light->intensity});
     }
 }
 
@@ -280,7 +350,7 @@ void SceneDrawer::GatherNavigation() {
     flat.castsShadow = false;
     flat.receivesShadow = false;
     flat.emissive = 1;
-    const gl::Mesh& plane = *primitives_[static_cast<int>(gl::PrimitiveType::Plane)];
+    const gl::Mesh& plane = *primitives_[static_cast<int>(gl::PrimitiveType::Plane)][0];
     for (const NavDebugView::Grid& g : nav_.grids) {
         const float s = g.cellSize;
         const float w = static_cast<float>(g.cells.width) * s;

@@ -8,10 +8,13 @@
 // destruction; main thread only.
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/nav/NavDebugView.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/Mesh.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -21,7 +24,9 @@
 
 namespace engine {
 class Camera;
+class Component;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace engine::view {
@@ -62,24 +67,37 @@ class SceneDrawer {
     SceneDrawer() = default;
     void Gather(const Camera& camera);
     void GatherObject(GameObject& object, std::uint32_t cullingMask);
-    void GatherLights(GameObject& object);
+    // The primitive in as many slices as its size on screen needs.
+    const gl::Mesh* MeshFor(PrimitiveMesh mesh, const Matrix4& world) const;
+    // What the drawer makes of a component, by its type: found once per
+    // type, since the walk meets every component of the scene every frame.
+    enum class Kind : std::uint8_t { None, Mesh, Particles, Line, Sprite, Light, Fog, Camera };
+    Kind KindOf(const Component& c);
+    void GatherLight(const Component& c, Kind kind, const Transform& at);
     void GatherNavigation();
     void FindCameras();
     gl::SceneView MakeView(const Camera& camera, int drawableW, int drawableH) const;
 
     std::unique_ptr<gl::SceneRenderer> renderer_;
     std::unique_ptr<UiDrawer> ui_;
-    std::unique_ptr<gl::Mesh> primitives_[6];
+    // Each primitive at every level of detail, finest first; the box and
+    // the plane have only one.
+    std::unique_ptr<gl::Mesh> primitives_[6][3];
     std::unique_ptr<gl::Mesh> quad_;
     ViewTextures textures_;
     gl::DrawList list_;
     gl::SceneLighting lighting_;
+    // For the camera being gathered: its view-projection, and the pixels of
+    // its viewport's height that one world unit at clip depth 1 covers.
+    Matrix4 viewProj_{1};
+    float pixelsAtUnitDepth_ = 0;
     bool haveSun_ = false, haveFog_ = false;
     bool navigationShown_ = false;
     NavDebugView nav_;
     std::vector<Vector3> points_;
     std::vector<const Camera*> worldCameras_;
     const Camera* clearingUiCamera_ = nullptr;
+    std::unordered_map<const std::type_info*, Kind> kinds_;
     SceneDrawStats stats_;
     int frames_ = 0;
 };

@@ -144,6 +144,12 @@ void UiDrawer::DrawSprite(const UISprite& sprite, const gl::Rect& rect, const gl
     if (!tex) return;
     float fill = sprite.fillAmount();
     if (fill <= 0) return;
+    if (fill < 1 && sprite.fillDirection == UIFillDirection::Radial360) {
+        // Cooldowns and timers: a slice swept clockwise from the top, the
+        // other way round when inverted.
+        batch_->DrawRadial(rect, fill, !sprite.invertFill, sprite.color(), tex);
+        return;
+    }
     gl::Rect r = rect, uv{0, 0, 1, 1};
     if (fill < 1 && sprite.fillDirection == UIFillDirection::Horizontal) {
         r.w *= fill;

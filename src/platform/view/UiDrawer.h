@@ -3,7 +3,8 @@
 // placed through its root's screen mapping so the picture lines up with
 // the pointer's hit tests. Sprites show their generated pictures (buttons
 // show their state through their target sprite, progress bars through
-// their fill), textures their picture, labels their text in the UI font;
+// their fill: cropped along it, or a slice swept round the centre for a
+// radial one), textures their picture, labels their text in the UI font;
 // panels that clip cut their widgets to their region. A picture turned in
 // its root's plane (a direction arrow) is drawn turned, whole. Needs a current
 // context; main thread only.

@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -20,10 +23,12 @@
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GpuStats.h"
 #include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/StbLibs.h"
 #include "platform/render/gl/Window.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
 #include "platform/view/DebugOverlay.h"
 #include "platform/view/SceneDrawer.h"
@@ -276,6 +281,51 @@ TEST_F(SceneDrawerTest, ManyCopiesOfOneShapeCostOneDrawCall) {
     EXPECT_EQ(drawer_->worldStats().instances, 200);
 }
 
+TEST_F(SceneDrawerTest, OffScreenMeshesAreLeftOutYetStillCastTheirShadows) {
+    Camera* cam = MainCamera();
+    cam->transform().SetPosition({0, 2, 0});
+    // The sun straight down; ground in view, a block above the top of the view.
+    GameObject* sun = engine_->CreateGameObject("Sun");
+    sun->transform().SetEulerAngles({90, 0, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->lightType = LightType::Directional;
+    light->shadows = true;
+    MeshRenderer* ground = Box("Ground", {0, -0.5f, 15}, {0.8f, 0.8f, 0.8f}, {30, 1, 30});
+    ground->castShadows = false;
+    Box("Behind the camera", {0, 2, -10}, Color::White());
+    Vector3 p = cam->WorldToScreenPoint({0, 0, 10});
+    ASSERT_GT(p.y, 0);
+    Draw();
+    const Rgb lit = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_EQ(drawer_->worldStats().culled, 1);
+    // Outside the shadow map's square too: it neither shows nor casts.
+    EXPECT_EQ(drawer_->worldStats().shadowCulled, 1);
+    Box("Overhang", {0, 12, 10}, Color::White(), {3, 3, 3});
+    ASSERT_GT(cam->WorldToScreenPoint({0, 10.5f, 10}).y, static_cast<float>(H()));
+    Draw();
+    const Rgb shaded = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_EQ(drawer_->worldStats().culled, 2);
+    EXPECT_EQ(drawer_->worldStats().shadowCulled, 1);
+    EXPECT_LT(shaded.r + 30, lit.r) << "the block off screen casts no shadow";
+}
+
+TEST_F(SceneDrawerTest, SmallOrFarRoundShapesTakeFewerTriangles) {
+    MainCamera();
+    auto triangles = [&](Vector3 at) {
+        MeshRenderer* ball = Box("Ball", at, Color::White(), {2, 2, 2});
+        ball->mesh = PrimitiveMesh::Sphere;
+        ball->castShadows = false;
+        gl::GpuStats::BeginFrame();
+        Draw();
+        ball->gameObject().SetActive(false);
+        return gl::GpuStats::frame().triangles;
+    };
+    const auto near = triangles({0, 0, 4}), far = triangles({0, 0, 300});
+    EXPECT_GT(near, 400);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 4, near);
+}
+
 TEST_F(SceneDrawerTest, ClippingPanelsCutTheirWidgets) {
     UIRoot* root = UiRoot();
     GameObject* p = engine_->CreateGameObject("Scroll", &root->transform());
@@ -305,6 +355,66 @@ TEST_F(SceneDrawerTest, TurnedPicturesShowTurned) {
     EXPECT_LT(AtUi(*root, {0, 120}).r, 40);
     EXPECT_GT(AtUi(*root, {120, 0}).r, 200);
     EXPECT_GT(AtUi(*root, {-120, 0}).r, 200);
+}
+
+TEST_F(SceneDrawerTest, RadialFillsShowOnlyTheSweptSlice) {
+    // A content folder of one plain green sprite picture.
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("holdout-radial-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Sprites");
+    gl::Image green{8, 8, {}};
+    for (int i = 0; i < 64; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+    ASSERT_TRUE(gl::SavePng((dir / "Sprites" / "Solid.png").string(), green));
+    engine_.reset();
+    EngineConfig config;
+    config.contentRoots = {dir};
+    engine_ = std::make_unique<Engine>(std::move(config));
+
+    UIRoot* root = UiRoot();
+    GameObject* o = engine_->CreateGameObject("Cooldown", &root->transform());
+    auto* sprite = o->AddComponent<UISprite>();
+    sprite->width = sprite->height = 200;
+    sprite->SetSpriteName("Solid");
+    sprite->fillDirection = UIFillDirection::Radial360;
+    // Points of the sprite by where they sit round its centre, clockwise
+    // from the top: near the top just right of it, the right, the bottom,
+    // the left, near the top just left of it (UI units, y up).
+    const Vector2 at[5] = {{20, 80}, {80, 0}, {0, -80}, {-80, 0}, {-20, 80}};
+    struct Case {
+        float fill;
+        bool inverted;
+        bool shown[5];
+    } cases[] = {
+        {1, false, {true, true, true, true, true}},
+        {0.1f, false, {true, false, false, false, false}},
+        {0.3f, false, {true, true, false, false, false}},
+        {0.6f, false, {true, true, true, false, false}},
+        {0.9f, false, {true, true, true, true, false}},
+        {0.1f, true, {false, false, false, false, true}},
+        {0.3f, true, {false, false, false, true, true}},
+        {0.9f, true, {false, true, true, true, true}},
+        {0, false, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fill " << c.fill << (c.inverted ? " inverted" : ""));
+        sprite->SetFillAmount(c.fill);
+        sprite->invertFill = c.inverted;
+        Draw();
+        for (int i = 0; i < 5; ++i) {
+            Rgb p = AtUi(*root, at[i]);
+            EXPECT_EQ(p.g > 200, c.shown[i]) << "point " << i << " green " << p.g;
+        }
+    }
+    // Outside the slice's edges by a few pixels either way stays clear.
+    sprite->SetFillAmount(0.25f);
+    sprite->invertFill = false;
+    Draw();
+    EXPECT_GT(AtUi(*root, {60, 6}).g, 200);
+    EXPECT_LT(AtUi(*root, {60, -6}).g, 40);
+    EXPECT_GT(AtUi(*root, {6, 60}).g, 200);
+    EXPECT_LT(AtUi(*root, {-6, 60}).g, 40);
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneDrawerTest, LabelsWriteTheirTextInTheirColour) {

@@ -1,8 +1,6 @@
 #include "platform/render/gl/DrawList.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 namespace engine::gl {
 
@@ -21,21 +19,21 @@ bool SameBatch(const DrawBatch& a, const DrawBatch& b) {
 
 // Sorts `order` from `from` on by sort order, then far to near, and cuts it
 // into runs that share a batch.
-template <class Position, class SortOrder, class Key>
+template <class Entry, class Position, class SortOrder, class Key>
 void SortedRuns(std::vector<size_t>& order, size_t from, const Vector3& eye, Position pos,
-                SortOrder sortOrder, Key key, std::vector<DrawBatch>& batches) {
-    struct Entry {
-        int sortOrder;
-        float distance;
-        size_t index;
-    };
-    std::vector<Entry> entries;
+                SortOrder sortOrder, Key key, std::vector<DrawBatch>& batches,
+                std::vector<Entry>& entries) {
+    entries.clear();
     for (size_t i = from; i < order.size(); ++i) {
         entries.push_back({sortOrder(order[i]), math::SqrMagnitude(pos(order[i]) - eye), order[i]});
     }
-    // Stable, so equal distances keep submission order and frames don't flicker.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.distance > b.distance;
+    // Equal distances keep submission order (the entries come in it), so
+    // frames don't flicker; a plain sort with that as the last key needs no
+    // buffer, unlike a stable one.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.index < b.index;
     });
     const size_t firstBatch = batches.size();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -79,34 +77,58 @@ void DrawList::SubmitLine(const Vector3* points, size_t count, float startWidth,
 }
 
 void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
-                            std::vector<DrawBatch>& batches) const {
+                            std::vector<DrawBatch>& batches,
+                            const std::vector<std::uint8_t>* shown) const {
     order.clear();
     batches.clear();
-    // Opaque: group by key, groups in the order their first item came.
-    using Key = std::tuple<const Mesh*, const Texture*, bool, bool>;
-    std::map<Key, size_t> groupOf;
-    std::vector<std::vector<size_t>> groups;
-    std::vector<size_t> seeThrough;
+    // Opaque: group by key, groups in the order their first item came. A
+    // frame has few keys (meshes times textures), so a scan finds them.
+    constexpr size_t kSeeThrough = static_cast<size_t>(-1), kHidden = kSeeThrough - 1;
+    groupKeys_.clear();
+    groupOfItem_.assign(items_.size(), kHidden);
+    groupStart_.clear();
+    size_t last = 0, seeThrough = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
+        if (shown && !(*shown)[i]) continue;
         if (EffectiveBlend(it) != BlendMode::Opaque) {
-            seeThrough.push_back(i);
+            groupOfItem_[i] = kSeeThrough;
+            ++seeThrough;
             continue;
         }
-        Key key{it.mesh, it.texture, it.options.castsShadow, it.options.twoSided};
-        auto [pos, added] = groupOf.try_emplace(key, groups.size());
-        if (added) groups.emplace_back();
-        groups[pos->second].push_back(i);
+        const GroupKey key{it.mesh, it.texture, it.options.castsShadow, it.options.twoSided};
+        if (last >= groupKeys_.size() || !(groupKeys_[last] == key)) {
+            last = static_cast<size_t>(std::find(groupKeys_.begin(), groupKeys_.end(), key) -
+                                       groupKeys_.begin());
+            if (last == groupKeys_.size()) {
+                groupKeys_.push_back(key);
+                groupStart_.push_back(0);
+            }
+        }
+        groupOfItem_[i] = last;
+        ++groupStart_[last];
     }
-    for (const auto& g : groups) {
-        const DrawItem& head = items_[g.front()];
-        batches.push_back({head.mesh, head.texture, BlendMode::Opaque, head.options.castsShadow,
-                           head.options.twoSided, order.size(), g.size()});
-        order.insert(order.end(), g.begin(), g.end());
+    // Counts to starts, then every item to its group's next place: within
+    // a group, submission order.
+    size_t at = 0;
+    for (size_t g = 0; g < groupKeys_.size(); ++g) {
+        const size_t n = groupStart_[g];
+        batches.push_back({groupKeys_[g].mesh, groupKeys_[g].texture, BlendMode::Opaque,
+                           groupKeys_[g].castsShadow, groupKeys_[g].twoSided, at, n});
+        groupStart_[g] = at;
+        at += n;
+    }
+    const size_t from = at;
+    order.resize(at + seeThrough);
+    size_t next = from;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const size_t g = groupOfItem_[i];
+        if (g == kSeeThrough)
+            order[next++] = i;
+        else if (g != kHidden)
+            order[groupStart_[g]++] = i;
     }
     // See-through: far to near, for blending to come out right.
-    size_t from = order.size();
-    order.insert(order.end(), seeThrough.begin(), seeThrough.end());
     SortedRuns(
         order, from, eye, [&](size_t i) { return Vector3(items_[i].model[3]); },
         [&](size_t i) { return items_[i].options.sortOrder; },
@@ -114,7 +136,7 @@ void DrawList::BuildBatches(const Vector3& eye, std::vector<size_t>& order,
             const DrawItem& it = items_[i];
             return DrawBatch{it.mesh, it.texture, EffectiveBlend(it), false, it.options.twoSided};
         },
-        batches);
+        batches, entries_);
 }
 
 void DrawList::BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& order,
@@ -129,7 +151,7 @@ void DrawList::BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& or
                                                                       : BlendMode::Transparent;
             return DrawBatch{nullptr, billboards_[i].texture, b};
         },
-        batches);
+        batches, entries_);
 }
 
 }  // namespace engine::gl

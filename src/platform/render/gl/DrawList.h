@@ -7,6 +7,7 @@
 // The list stores pointers: meshes and textures must outlive the frame that
 // draws them. Main thread only.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -94,9 +95,11 @@ class DrawList {
     // opaque batches first, one per (mesh, texture, shadow and side switches)
     // in the order first submitted; then the see-through items by sort order
     // and from far to near as seen from `eye`, neighbours sharing mesh,
-    // texture, blend and sides merged.
+    // texture, blend and sides merged. With `shown` (one entry per item),
+    // only the items whose entry is non-zero.
     void BuildBatches(const Vector3& eye, std::vector<size_t>& order,
-                      std::vector<DrawBatch>& batches) const;
+                      std::vector<DrawBatch>& batches,
+                      const std::vector<std::uint8_t>* shown = nullptr) const;
     // The same for billboards: all are see-through, far to near.
     void BuildBillboardBatches(const Vector3& eye, std::vector<size_t>& order,
                                std::vector<DrawBatch>& batches) const;
@@ -106,6 +109,22 @@ class DrawList {
     std::vector<Billboard> billboards_;
     std::vector<LineStrip> lines_;
     std::vector<Vector3> linePoints_;
+    // Working space of the batch builders, kept between frames so that a
+    // steady scene sorts without touching the heap.
+    struct SortEntry {
+        int sortOrder;
+        float distance;
+        size_t index;
+    };
+    struct GroupKey {
+        const Mesh* mesh;
+        const Texture* texture;
+        bool castsShadow, twoSided;
+        bool operator==(const GroupKey&) const = default;
+    };
+    mutable std::vector<SortEntry> entries_;
+    mutable std::vector<GroupKey> groupKeys_;
+    mutable std::vector<size_t> groupOfItem_, groupStart_;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GpuStats.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlApi.h"
@@ -13,7 +14,23 @@ GpuCounters g_total;
 // A broken state can raise an error every call; the log should show the
 // first ones, not drown.
 constexpr std::int64_t kLoggedErrors = 16;
+
+// The calling thread's own CPU time: a software rasteriser's worker threads
+// and a busy machine's waits stay out of it.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 }  // namespace
+
+GpuStats::DriverTime::DriverTime() : start_(ThreadSeconds()) {}
+
+GpuStats::DriverTime::~DriverTime() {
+    const double s = ThreadSeconds() - start_;
+    g_frame.driverSeconds += s;
+    g_total.driverSeconds += s;
+}
 
 void GpuStats::BeginFrame() {
     g_frame = {};

@@ -11,6 +11,9 @@ struct GpuCounters {
     std::int64_t instances = 0;  // objects drawn (an instanced call counts each)
     std::int64_t triangles = 0;
     std::int64_t glErrors = 0;
+    // Main-thread CPU time inside the GL calls where a driver does its work
+    // (draws, buffer uploads, clears); the rest of drawing is the renderer's.
+    double driverSeconds = 0;
 };
 
 class GpuStats {
@@ -26,6 +29,19 @@ class GpuStats {
     // Reads and clears the GL error flags, counts them and logs the first
     // few with `where`. Returns how many were pending.
     static int CheckErrors(const char* where);
+
+    // Adds the main thread's CPU time from its making to its end to
+    // `driverSeconds`; put around the driver's heavy calls only.
+    class DriverTime {
+      public:
+        DriverTime();
+        ~DriverTime();
+        DriverTime(const DriverTime&) = delete;
+        DriverTime& operator=(const DriverTime&) = delete;
+
+      private:
+        double start_;
+    };
 };
 
 }  // namespace engine::gl

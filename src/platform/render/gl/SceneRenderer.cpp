@@ -56,6 +56,7 @@ std::unique_ptr<Texture> MakeDot() {
 
 void Orphan(GLuint vbo, const std::vector<float>& data) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GpuStats::DriverTime driver;
     // A fresh store each frame lets the driver keep drawing from last
     // frame's while we fill this one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -165,9 +166,18 @@ bool SceneRenderer::CreateShadowTarget(int size) {
 void SceneRenderer::Render(const DrawList& list, const SceneView& view,
                            const SceneLighting& lighting) {
     stats_ = {};
-    list.BuildBatches(view.eye, order_, batches_);
+    const bool shadows = ShadowMatrix(lighting);
+    Cull(list, view.projection * view.view, shadows);
+    list.BuildBatches(view.eye, order_, batches_, &inView_);
+    shadowOrder_.clear();
+    shadowBatches_.clear();
+    if (shadows) {
+        // The shadow pass's instances follow the camera's in the same buffer.
+        list.BuildBatches(view.eye, shadowOrder_, shadowBatches_, &inShadow_);
+        for (DrawBatch& b : shadowBatches_) b.first += order_.size();
+    }
     UploadInstances(list);
-    ShadowPass(lighting);
+    if (shadows) ShadowPass();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
@@ -193,15 +203,18 @@ void SceneRenderer::Clear(const SceneView& view) {
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    glClear(bits);
+    {
+        GpuStats::DriverTime driver;
+        glClear(bits);
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::UploadInstances(const DrawList& list) {
     static_assert(kMeshInstanceFloats == 40, "the writes below fill exactly one instance");
-    staging_.resize(order_.size() * kMeshInstanceFloats);
+    staging_.resize((order_.size() + shadowOrder_.size()) * kMeshInstanceFloats);
     float* out = staging_.data();
-    for (size_t i : order_) {
+    auto pack = [&](size_t i) {
         const DrawItem& it = list.items()[i];
         const float* m = &it.model[0][0];
         std::copy(m, m + 16, out);
@@ -224,7 +237,9 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
         }
         for (int k = 0; k < 4; ++k) out[36 + k] = it.uvRect[k];
         out += kMeshInstanceFloats;
-    }
+    };
+    for (size_t i : order_) pack(i);
+    for (size_t i : shadowOrder_) pack(i);
     Orphan(instanceVbo_, staging_);
 }
 
@@ -244,19 +259,22 @@ void SceneRenderer::DrawMeshBatch(const DrawBatch& batch) {
     }
     PointAttribute(12, 4, kMeshInstanceFloats, base + 36);
     auto count = static_cast<GLsizei>(batch.count);
-    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
-                            count);
+    {
+        GpuStats::DriverTime driver;
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                                count);
+    }
     GpuStats::CountDraw(count, static_cast<std::int64_t>(batch.mesh->triangleCount()) * count);
     stats_.instances += count;
 }
 
-void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
+bool SceneRenderer::ShadowMatrix(const SceneLighting& lighting) {
     shadowsRendered_ = false;
-    if (!lighting.sun.shadows || lighting.sun.intensity <= 0) return;
+    if (!lighting.sun.shadows || lighting.sun.intensity <= 0) return false;
     // An orthographic box around the shadow centre, seen along the sun.
     float extent = std::max(lighting.shadowExtent, 1.0f);
     Vector3 dir = math::Normalized(lighting.sun.direction);
-    if (dir == math::kZero) return;
+    if (dir == math::kZero) return false;
     Quaternion rot = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
     Matrix4 proj = OrthographicMatrix(extent * 0.5f, 1.0f, 0.1f, extent * 3.0f);
     Matrix4 view = ViewMatrix(lighting.shadowCentre - dir * (extent * 1.5f), rot);
@@ -267,11 +285,68 @@ void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
     float texels = static_cast<float>(shadowSize_) * 0.5f;
     Vector2 snap = glm::round(Vector2(origin) * texels) / texels - Vector2(origin);
     lightViewProj_ = glm::translate(Matrix4(1), Vector3(snap, 0)) * vp;
+    return true;
+}
 
+namespace {
+
+// A clip-space plane of a view-projection (x, y or z against w): points on
+// its inner side give a positive distance, in world units once normalised.
+Vector4 ClipPlane(const Matrix4& m, int axis, float sign) {
+    Vector4 p(m[0][3] + sign * m[0][axis], m[1][3] + sign * m[1][axis], m[2][3] + sign * m[2][axis],
+              m[3][3] + sign * m[3][axis]);
+    const float len = glm::length(Vector3(p));
+    return len > 0 ? p / len : p;
+}
+
+}  // namespace
+
+void SceneRenderer::Cull(const DrawList& list, const Matrix4& viewProj, bool shadows) {
+    // The camera's six planes; for the sun only the four sides of its
+    // square, so casters between it and the box still cast.
+    Vector4 view[6], sun[4];
+    for (int axis = 0; axis < 3; ++axis)
+        for (int s = 0; s < 2; ++s) {
+            view[axis * 2 + s] = ClipPlane(viewProj, axis, s ? 1.0f : -1.0f);
+            if (axis < 2) sun[axis * 2 + s] = ClipPlane(lightViewProj_, axis, s ? 1.0f : -1.0f);
+        }
+    auto outside = [](const Vector4* planes, int n, const Vector3& c, float r) {
+        for (int i = 0; i < n; ++i)
+            if (glm::dot(Vector3(planes[i]), c) + planes[i].w < -r) return true;
+        return false;
+    };
+    const auto& items = list.items();
+    inView_.assign(items.size(), 1);
+    inShadow_.assign(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        // A bounding sphere from the mesh's box, grown by the largest scale.
+        const Vector3 lo = it.mesh->boundsMin(), hi = it.mesh->boundsMax();
+        const Vector3 centre(it.model * Vector4((lo + hi) * 0.5f, 1));
+        const float scale =
+            std::max({glm::length(Vector3(it.model[0])), glm::length(Vector3(it.model[1])),
+                      glm::length(Vector3(it.model[2]))});
+        const float radius = glm::length(hi - lo) * 0.5f * scale;
+        if (outside(view, 6, centre, radius)) {
+            inView_[i] = 0;
+            ++stats_.culled;
+        }
+        if (!shadows || !it.options.castsShadow || it.options.blend != BlendMode::Opaque) continue;
+        if (outside(sun, 4, centre, radius))
+            ++stats_.shadowCulled;
+        else
+            inShadow_[i] = 1;
+    }
+}
+
+void SceneRenderer::ShadowPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    {
+        GpuStats::DriverTime driver;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both faces cast, so one-sided planes and open shapes still shade.
@@ -280,7 +355,7 @@ void SceneRenderer::ShadowPass(const SceneLighting& lighting) {
     glPolygonOffset(1.5f, 3.0f);
     depth_->Use();
     depth_->Set("u_viewProj", lightViewProj_);
-    for (const DrawBatch& b : batches_) {
+    for (const DrawBatch& b : shadowBatches_) {
         if (b.blend != BlendMode::Opaque || !b.castsShadow || !b.mesh->uploaded()) continue;
         DrawMeshBatch(b);
         ++stats_.shadowDrawCalls;
@@ -311,7 +386,8 @@ void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lightin
     lit_->Set("u_groundAmbient", Rgb(lighting.groundAmbient));
 
     // The lights that matter most to what the camera sees: nearest first.
-    std::vector<const PointLight*> lights;
+    std::vector<const PointLight*>& lights = lights_;
+    lights.clear();
     for (const PointLight& p : lighting.pointLights) lights.push_back(&p);
     auto reach = [&](const PointLight* p) {
         return math::Distance(p->position, view.eye) - p->range;
@@ -389,7 +465,11 @@ void SceneRenderer::BillboardPass(const DrawList& list, const SceneView& view,
         billboard_->Set("u_additive", b.blend == BlendMode::Additive ? 1 : 0);
         (b.texture ? b.texture : dot_.get())->Bind(0);
         auto count = static_cast<GLsizei>(b.count);
-        glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr, count);
+        {
+            GpuStats::DriverTime driver;
+            glDrawElementsInstanced(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr,
+                                    count);
+        }
         GpuStats::CountDraw(count, 2 * static_cast<std::int64_t>(count));
         ++stats_.billboardDrawCalls;
         stats_.instances += count;
@@ -418,11 +498,14 @@ void SceneRenderer::LinePass(const DrawList& list, const SceneView& view,
         ribbon_->Set("u_additive", mode == BlendMode::Additive ? 1 : 0);
         glBindVertexArray(ribbonVao_);
         glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbonVerts_.size() * sizeof(RibbonVertex)),
-                     ribbonVerts_.data(), GL_STREAM_DRAW);
         auto count = static_cast<GLsizei>(ribbonVerts_.size());
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        {
+            GpuStats::DriverTime driver;
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(ribbonVerts_.size() * sizeof(RibbonVertex)),
+                         ribbonVerts_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
         GpuStats::CountDraw(1, count / 3);
         ++stats_.lineDrawCalls;
         glBindVertexArray(0);

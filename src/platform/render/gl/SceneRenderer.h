@@ -1,8 +1,11 @@
 #pragma once
 // Draws a DrawList: a shadow pass from the sun, the lit opaque batches, the
 // see-through ones, the line ribbons and the billboards, with a hemisphere ambient, up to four
-// point lights and distance fog. Owns its shaders and buffers; needs the
-// context it was created in to be current for every call and at destruction.
+// point lights and distance fog. Meshes wholly outside the camera's view are
+// left out of its passes, and those outside the shadow map's square out of
+// the shadow pass (a caster off screen still shades what is on it). Owns its shaders and buffers;
+// needs the context it was created in to be current for every call and at destruction.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,6 +71,9 @@ struct SceneRenderStats {
     int billboardDrawCalls = 0;
     int lineDrawCalls = 0;
     int instances = 0;
+    // Meshes left out of the camera's passes, and of the shadow pass, for
+    // lying wholly outside what each sees.
+    int culled = 0, shadowCulled = 0;
 };
 
 class SceneRenderer {
@@ -93,7 +99,10 @@ class SceneRenderer {
     bool CreateShadowTarget(int size);
     void CreateRibbonBuffers();
     void Clear(const SceneView& view);
-    void ShadowPass(const SceneLighting& lighting);
+    // The sun's view-projection for this frame; false when nothing casts.
+    bool ShadowMatrix(const SceneLighting& lighting);
+    void Cull(const DrawList& list, const Matrix4& viewProj, bool shadows);
+    void ShadowPass();
     void MeshPass(const SceneView& view, const SceneLighting& lighting);
     void BillboardPass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
     void LinePass(const DrawList& list, const SceneView& view, const SceneLighting& lighting);
@@ -110,8 +119,10 @@ class SceneRenderer {
     int shadowSize_ = 0;
     bool shadowsRendered_ = false;
     Matrix4 lightViewProj_{1};
-    std::vector<size_t> order_;
-    std::vector<DrawBatch> batches_;
+    std::vector<size_t> order_, shadowOrder_;
+    std::vector<DrawBatch> batches_, shadowBatches_;
+    std::vector<std::uint8_t> inView_, inShadow_;
+    std::vector<const PointLight*> lights_;
     std::vector<float> staging_;
     std::vector<RibbonVertex> ribbonVerts_;
     SceneRenderStats stats_;

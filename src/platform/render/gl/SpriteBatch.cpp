@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/render/gl/Font.h"
@@ -72,6 +73,31 @@ std::vector<NineSlicePiece> NineSlice(const Rect& rect, int textureW, int textur
     return out;
 }
 
+RadialOutline RadialFill(const Rect& rect, float fill, bool clockwise, bool yUp) {
+    RadialOutline out;
+    if (!(fill > 0) || rect.w <= 0 || rect.h <= 0) return out;
+    const float sweep = std::min(fill, 1.0f) * 2 * math::kPi;
+    const float hw = rect.w * 0.5f, hh = rect.h * 0.5f;
+    const Vector2 centre(rect.x + hw, rect.y + hh);
+    // Angles run from the top, the way the fill turns on screen: the top is
+    // +y with y up and -y with y down, and clockwise then heads to +x.
+    const float side = clockwise ? 1.0f : -1.0f, up = yUp ? 1.0f : -1.0f;
+    auto edge = [&](float angle) {
+        const Vector2 d(side * std::sin(angle), up * std::cos(angle));
+        // Out from the centre along d to whichever side it meets first.
+        const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : INFINITY;
+        const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : INFINITY;
+        return centre + d * std::min(tx, ty);
+    };
+    out.points[out.count++] = centre;
+    out.points[out.count++] = edge(0);
+    const float corner = std::atan2(hw, hh);
+    for (float a : {corner, math::kPi - corner, math::kPi + corner, 2 * math::kPi - corner})
+        if (a < sweep) out.points[out.count++] = edge(a);
+    out.points[out.count++] = edge(sweep);
+    return out;
+}
+
 Result<std::unique_ptr<SpriteBatch>> SpriteBatch::Create(GlApiKind api) {
     auto shader = Shader::Create("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, api);
     if (!shader) return MakeError(shader.error());
@@ -131,6 +157,15 @@ void SpriteBatch::Begin(const Matrix4& projection, int drawableW, int drawableH)
 
 void SpriteBatch::Quad(const Vector2 c[4], const Rect& uv, const Color& color,
                        const Texture* texture) {
+    // The first corner is the top-left with y down but the bottom-left with
+    // y up; pictures stay upright by taking their rows the other way.
+    const Rect u = yUp_ ? Rect{uv.x, uv.y + uv.h, uv.w, -uv.h} : uv;
+    const Vector2 uvs[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
+    Quad(c, uvs, color, texture);
+}
+
+void SpriteBatch::Quad(const Vector2 c[4], const Vector2 uvs[4], const Color& color,
+                       const Texture* texture) {
     assert(begun_ && "SpriteBatch draw outside Begin/End");
     const Texture* t = texture ? texture : white_.get();
     if (t != texture_) {
@@ -138,10 +173,6 @@ void SpriteBatch::Quad(const Vector2 c[4], const Rect& uv, const Color& color,
         texture_ = t;
     }
     SpriteVertex v{0, 0, 0, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}};
-    // The first corner is the top-left with y down but the bottom-left with
-    // y up; pictures stay upright by taking their rows the other way.
-    const Rect u = yUp_ ? Rect{uv.x, uv.y + uv.h, uv.w, -uv.h} : uv;
-    const Vector2 uvs[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
     for (int i = 0; i < 4; ++i) {
         v.x = c[i].x;
         v.y = c[i].y;
@@ -169,6 +200,30 @@ void SpriteBatch::DrawRotated(const Rect& r, float degrees, const Color& color,
         c[i] = centre + Vector2(cs * p.x - sn * p.y, sn * p.x + cs * p.y);
     }
     Quad(c, uv, color, texture);
+}
+
+void SpriteBatch::DrawRadial(const Rect& r, float fill, bool clockwise, const Color& color,
+                             const Texture* texture, const Rect& uv) {
+    if (fill >= 1) {
+        Draw(r, color, texture, uv);
+        return;
+    }
+    const RadialOutline fan = RadialFill(r, fill, clockwise, yUp_);
+    if (fan.count < 3) return;
+    // Each point takes the part of the picture under it, rows upright as in Quad.
+    Vector2 uvs[7];
+    for (int i = 0; i < fan.count; ++i) {
+        const float fx = (fan.points[i].x - r.x) / r.w, fy = (fan.points[i].y - r.y) / r.h;
+        uvs[i] = {uv.x + fx * uv.w, uv.y + (yUp_ ? 1 - fy : fy) * uv.h};
+    }
+    // The fan's triangles two by two: centre, p, p+1 and centre, p+1, p+2
+    // are exactly the quad's two halves; an odd one out repeats its last point.
+    for (int i = 1; i + 1 < fan.count; i += 2) {
+        const int k = std::min(i + 2, fan.count - 1);
+        const Vector2 c[4] = {fan.points[0], fan.points[i], fan.points[i + 1], fan.points[k]};
+        const Vector2 t[4] = {uvs[0], uvs[i], uvs[i + 1], uvs[k]};
+        Quad(c, t, color, texture);
+    }
 }
 
 void SpriteBatch::DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
@@ -243,10 +298,14 @@ void SpriteBatch::Flush() {
                      GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
     texture_->Bind(0);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    {
+        GpuStats::DriverTime driver;
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    }
     GpuStats::CountDraw(static_cast<std::int64_t>(quads), static_cast<std::int64_t>(quads * 2));
     glBindVertexArray(0);
     vertices_.clear();

@@ -49,6 +49,18 @@ struct NineSlicePiece {
 std::vector<NineSlicePiece> NineSlice(const Rect& rect, int textureW, int textureH,
                                       const Vector4& border, float scale = 1.0f);
 
+// The part of a rectangle a radial fill shows (a cooldown, a timer): the
+// slice of it swept from its top middle round its centre through `fill` of
+// a turn, clockwise on screen or anticlockwise. `points` are the centre and
+// then the edge points in sweep order (the start, the corners passed, the
+// end): a fan. `yUp` says which way the units' y points, so that the top
+// is the top on screen. Fewer than three points when nothing shows.
+struct RadialOutline {
+    Vector2 points[7];
+    int count = 0;
+};
+RadialOutline RadialFill(const Rect& rect, float fill, bool clockwise, bool yUp);
+
 class SpriteBatch {
   public:
     static Result<std::unique_ptr<SpriteBatch>> Create(GlApiKind api = GlApiKind::Desktop33);
@@ -68,6 +80,10 @@ class SpriteBatch {
     // Turned `degrees` clockwise on screen about the rectangle's centre.
     void DrawRotated(const Rect& rect, float degrees, const Color& color,
                      const Texture* texture = nullptr, const Rect& uv = {0, 0, 1, 1});
+    // The part of the picture over `rect` that a radial fill of `fill`
+    // shows (see RadialFill); all of it from 1 on, nothing from 0 down.
+    void DrawRadial(const Rect& rect, float fill, bool clockwise, const Color& color,
+                    const Texture* texture = nullptr, const Rect& uv = {0, 0, 1, 1});
     // A panel or button picture stretched by its middle (see NineSlice).
     void DrawNineSlice(const Rect& rect, const Texture& texture, const Vector4& border,
                        const Color& color = Color::White(), float scale = 1.0f);
@@ -89,6 +105,8 @@ class SpriteBatch {
         std::uint8_t rgba[4];
     };
     void Quad(const Vector2 corners[4], const Rect& uv, const Color& color, const Texture* texture);
+    void Quad(const Vector2 corners[4], const Vector2 uvs[4], const Color& color,
+              const Texture* texture);
     void Flush();
     void ApplyClip();
 

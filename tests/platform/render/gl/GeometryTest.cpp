@@ -217,6 +217,48 @@ TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
     EXPECT_TRUE(NineSlice({0, 0, 50, 50}, 0, 16, Vector4(4)).empty());
 }
 
+TEST(RadialFill, SweepsFromTheTopOnScreenAndCoversItsShareOfTheRectangle) {
+    const Rect r{10, 20, 200, 100};
+    auto area = [](const RadialOutline& o) {
+        float twice = 0;
+        for (int i = 1; i + 1 < o.count; ++i) {
+            const Vector2 a = o.points[i] - o.points[0], b = o.points[i + 1] - o.points[0];
+            twice += std::abs(a.x * b.y - a.y * b.x);
+        }
+        return twice * 0.5f;
+    };
+    for (bool yUp : {true, false})
+        for (bool clockwise : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (yUp ? "y up" : "y down")
+                                            << (clockwise ? ", clockwise" : ", anticlockwise"));
+            EXPECT_LT(RadialFill(r, 0, clockwise, yUp).count, 3);
+            // Quarters of a turn are quarters of any rectangle, by symmetry.
+            for (float fill : {0.25f, 0.5f, 0.75f, 1.0f})
+                EXPECT_NEAR(area(RadialFill(r, fill, clockwise, yUp)), fill * r.w * r.h, 1.0f)
+                    << fill;
+            const RadialOutline q = RadialFill(r, 0.25f, clockwise, yUp);
+            // The centre, the top middle, the corner passed and the side's middle.
+            ASSERT_EQ(q.count, 4);
+            EXPECT_EQ(q.points[0], Vector2(110, 70));
+            const float top = yUp ? 120 : 20, side = clockwise ? 210 : 10;
+            EXPECT_NEAR(q.points[1].x, 110, 1e-3f);
+            EXPECT_NEAR(q.points[1].y, top, 1e-3f);
+            EXPECT_NEAR(q.points[2].x, side, 1e-3f);
+            EXPECT_NEAR(q.points[2].y, top, 1e-3f);
+            EXPECT_NEAR(q.points[3].x, side, 1e-3f);
+            EXPECT_NEAR(q.points[3].y, 70, 1e-3f);
+        }
+    // Every point of a sweep ends on the rectangle's edge.
+    const RadialOutline o = RadialFill(r, 0.7f, true, true);
+    ASSERT_EQ(o.count, 6);  // centre, start, three corners, end
+    for (int i = 1; i < o.count; ++i) {
+        const Vector2 p = o.points[i];
+        const bool onX = std::abs(p.x - 10) < 1e-3f || std::abs(p.x - 210) < 1e-3f;
+        const bool onY = std::abs(p.y - 20) < 1e-3f || std::abs(p.y - 120) < 1e-3f;
+        EXPECT_TRUE(onX || onY) << i << ": " << p.x << ", " << p.y;
+    }
+}
+
 class DrawListBatching : public testing::Test {
   protected:
     static Matrix4 At(float x, float y, float z) {
