@@ -115,6 +115,12 @@ engine::Result<SoakReport> RunSoak(const SoakConfig& config,
     using Clock = std::chrono::steady_clock;
     const Clock::time_point wallStart = Clock::now();
     if (config.levels.empty()) return engine::MakeError("no levels to play");
+    // The autopilot takes up a scene's plan when the scene changes.
+    for (std::size_t i = 0; i < config.levels.size(); ++i)
+        if (config.levels[i] == config.levels[(i + 1) % config.levels.size()])
+            return engine::MakeError("Level" + std::to_string(config.levels[i]) +
+                                     " cannot follow itself: the autopilot plays a level anew "
+                                     "only when the scene changes");
 
     app::Options options;
     options.headless = true;
@@ -214,6 +220,8 @@ engine::Result<SoakReport> RunSoak(const SoakConfig& config,
                 report.failures.push_back("round " + std::to_string(round) + " " + name + ": " +
                                           what);
             };
+            if (run.gaveUp)
+                fail("neither won nor left after " + Fixed(config.levelBudgetSeconds, 0) + " s");
             if (run.kills != run.traceKills)
                 fail("the level counted " + std::to_string(run.kills) + " kills, the trace " +
                      std::to_string(run.traceKills));
