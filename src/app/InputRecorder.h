@@ -9,8 +9,9 @@
 // a script, the autopilot or a player's devices are recorded alike. With the
 // same seed and the same frame times the replay gives the same trace.
 //
-// What happens between two frames (a desktop's device events) belongs to
-// the next frame: its lines are written with that frame's time.
+// What happens between two frames (a click while a scene loads, events
+// handed to the window outside its frame) acts before the next frame's
+// script would: its lines are written with that frame's time.
 //
 // Lifetime: made after the session's engine exists, one at a time; it hooks
 // itself into the frame and unhooks when destroyed. Finish ends the script.
