@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "app/DesktopServices.h"
+#include "app/InputRecorder.h"
 #include "core/CommonData.h"
 #include "menus/GameMenu.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -31,6 +33,10 @@ constexpr double kNoticeSeconds = 2.5;
 // After the tick's other end-of-frame work, before routines waiting for the
 // frame's end.
 constexpr int kDrawOrder = 1000;
+// Device events act first thing in the frame, at its time, where a headless
+// run applies its script: a recorded window run then replays headless frame
+// for frame, the same things traced at the same times.
+constexpr int kDeviceOrder = -2000;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -83,11 +89,15 @@ engine::Result<std::unique_ptr<DesktopGame>> DesktopGame::Open(const DesktopConf
     engine::Services::SetLinkOpener(std::make_unique<SdlLinkOpener>());
     g->drawHook_ = engine::Engine::Get().AddHook(engine::HookPhase::EndOfFrame, kDrawOrder,
                                                  [self] { self->Draw(); });
+    g->deviceHook_ = engine::Engine::Get().AddHook(engine::HookPhase::FrameBegin, kDeviceOrder,
+                                                   [self] { self->ReadDevices(); });
     return g;
 }
 
 DesktopGame::~DesktopGame() {
-    if (drawHook_ && engine::Engine::HasInstance()) engine::Engine::Get().RemoveHook(drawHook_);
+    if (engine::Engine::HasInstance())
+        for (int hook : {drawHook_, deviceHook_})
+            if (hook) engine::Engine::Get().RemoveHook(hook);
     input_.reset();
     // The GL objects go while the window's context still exists.
     overlay_.reset();
@@ -102,12 +112,15 @@ void DesktopGame::FollowDrawableSize() {
     engine::Screen::SetSize(w, h);
 }
 
-void DesktopGame::Frame(double unscaledDelta) {
-    const Clock::time_point start = Clock::now();
+void DesktopGame::ReadDevices() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     FollowDrawableSize();
-    input_->Update(static_cast<float>(unscaledDelta));
+    input_->Update(engine::Time::unscaledDeltaTime());
+}
+
+void DesktopGame::Frame(double unscaledDelta) {
+    const Clock::time_point start = Clock::now();
     if (noticeLeft_ > 0) {
         noticeLeft_ -= unscaledDelta;
         if (noticeLeft_ <= 0) notice_.clear();
@@ -228,6 +241,8 @@ bool DesktopGame::PauseForFocusLoss() {
         if (!object->activeInHierarchy() || object->destroying()) continue;
         auto* menu = object->GetComponent<game::GameMenu>();
         if (!menu || !menu->enabled()) continue;
+        // Not a click, so the recorder is told: a replay pauses here too.
+        InputRecorder::Call recorded(object->path(), "GameMenu", "PausePanel");
         menu->PausePanel();
         return true;
     }

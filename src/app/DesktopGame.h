@@ -46,8 +46,9 @@ class DesktopGame {
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    // One frame: the window's pending events, the engine's tick of
-    // `unscaledDelta` seconds (drawing at its end), then the picture shown.
+    // One frame: the engine's tick of `unscaledDelta` seconds (the window's
+    // pending events first thing in it, drawing at its end), then the
+    // picture shown.
     void Frame(double unscaledDelta);
     // The window was closed (or the system asked the program to end).
     bool closeRequested() const { return closeRequested_; }
@@ -85,6 +86,8 @@ class DesktopGame {
   private:
     DesktopGame() = default;
     void Draw();
+    // The window's pending events and the controls' state, for this frame.
+    void ReadDevices();
     bool HandleWindowKey(const SDL_Event& event);
     void FollowDrawableSize();
     void DrawTouchSticks();
@@ -99,7 +102,7 @@ class DesktopGame {
     std::string notice_;
     double noticeLeft_ = 0;
     int overlayMode_ = 0;
-    int drawHook_ = 0;
+    int drawHook_ = 0, deviceHook_ = 0;
     bool closeRequested_ = false;
     bool drawing_ = true;
     int screenW_ = 0, screenH_ = 0;

@@ -9,10 +9,12 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "app/Autopilot.h"
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -29,6 +31,9 @@ constexpr double kMinFrameSeconds = 1.0 / 120.0;
 // A longer frame (a stall, a dragged window) is not made up for: the game
 // slows down instead of jumping.
 constexpr double kMaxFrameSeconds = 0.1;
+// While recording, every frame is the headless runner's fixed step, so that
+// the record replays headless frame for frame; frames are paced to it.
+constexpr double kRecordFrameSeconds = 1.0 / 60.0;
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "holdout: %s\n", message.c_str());
@@ -86,6 +91,13 @@ int RunDesktop(const Options& options) {
         autopilot = std::move(*made);
     }
 
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        auto made = InputRecorder::Open(options.recordFile);
+        if (!made) return Fail(2, made.error());
+        recorder = std::move(*made);
+    }
+
     std::string notice;
     const std::string scene = ChooseStartScene(options.scene, e.content(), notice);
     if (scene.empty()) return Fail(2, "no scene in the content");
@@ -102,10 +114,15 @@ int RunDesktop(const Options& options) {
     using Clock = std::chrono::steady_clock;
     std::string reason = "quit";
     Clock::time_point last = Clock::now();
+    // When the next recorded frame is due.
+    Clock::time_point due = last;
+    const auto recordStep = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(kRecordFrameSeconds));
     for (;;) {
         const Clock::time_point start = Clock::now();
-        const double dt =
-            std::min(std::chrono::duration<double>(start - last).count(), kMaxFrameSeconds);
+        const double dt = recorder ? kRecordFrameSeconds
+                                   : std::min(std::chrono::duration<double>(start - last).count(),
+                                              kMaxFrameSeconds);
         last = start;
         (*game)->Frame(dt);
         if (e.quitRequested()) break;
@@ -117,15 +134,25 @@ int RunDesktop(const Options& options) {
             reason = "load_error";
             break;
         }
-        if (options.maxSeconds && engine::Time::unscaledTimeAsDouble() >= *options.maxSeconds) {
+        if (options.maxSeconds &&
+            engine::Time::unscaledTimeAsDouble() + 1e-9 >= *options.maxSeconds) {
             reason = "max_seconds";
             break;
+        }
+        if (recorder) {
+            // A frame that ran late is not caught up on: the game slows down.
+            due = std::max(due + recordStep, Clock::now() - recordStep);
+            std::this_thread::sleep_until(due);
+            continue;
         }
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         if (spent < kMinFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));
     }
     trace.Emit("run_end", {{"reason", reason}});
+    // Closing the window ends the run as a quit would: the replay stops there.
+    if (recorder && !recorder->Finish(reason == "quit" || reason == "window_closed"))
+        return Fail(1, "cannot write " + options.recordFile);
     if (!options.dumpStateFile.empty() && !session.DumpState(options.dumpStateFile))
         return Fail(1, "cannot write " + options.dumpStateFile);
     if (!loadError.empty()) return Fail(2, loadError);

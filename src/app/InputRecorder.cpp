@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/UIButton.h"
 
 namespace app {
 
@@ -29,6 +30,14 @@ std::string Exact(float v) {
     return buf;
 }
 
+// The one recorder open, if any.
+InputRecorder* current = nullptr;
+
+// Ahead of everything else a frame runs (the script player is at -1000),
+// and after everything it ends with.
+constexpr int kFirstOrder = -1000000;
+constexpr int kLastOrder = 1000000;
+
 bool OneWord(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -48,19 +57,25 @@ InputRecorder::InputRecorder(std::FILE* file, std::string name)
     : file_(file), name_(std::move(name)) {
     std::fputs("# recorded by holdout --record: replay with --input\n", file_);
     engine::Engine& e = engine::Engine::Get();
+    beginHook_ = e.AddHook(engine::HookPhase::FrameBegin, kFirstOrder, [this] { BeginFrame(); });
+    commitHook_ = e.AddHook(engine::HookPhase::FrameBegin, InputSystem::kCommitOrder - 1,
+                            [this] { committing_ = true; });
     hook_ = e.AddHook(engine::HookPhase::FrameBegin, kHookOrder, [this] { Frame(); });
+    endHook_ = e.AddHook(engine::HookPhase::EndOfFrame, kLastOrder, [this] { inFrame_ = false; });
     // Buttons are told at the commit, before this frame's Frame() has run.
     buttons_ = InputSystem::Get().AddButtonListener([this](const std::string& button) {
-        now_ = engine::Time::unscaledTimeAsDouble();
-        if (button == InputBridge::kGrenadeButton) Line("grenade");
+        if (button == InputBridge::kGrenadeButton) Record("grenade");
     });
-    InputBridge::SetClickObserver([this](engine::GameObject& o) { Click(o); });
+    engine::UIButton::SetClickObserver([this](engine::UIButton& b) { Click(b); });
+    current = this;
 }
 
 InputRecorder::~InputRecorder() {
-    InputBridge::SetClickObserver(nullptr);
+    current = nullptr;
+    engine::UIButton::SetClickObserver(nullptr);
     if (engine::Engine::HasInstance()) {
-        engine::Engine::Get().RemoveHook(hook_);
+        engine::Engine& e = engine::Engine::Get();
+        for (int hook : {beginHook_, commitHook_, hook_, endHook_}) e.RemoveHook(hook);
         InputSystem::Get().RemoveButtonListener(buttons_);
     }
     Finish(false);
@@ -71,8 +86,23 @@ void InputRecorder::Line(const std::string& action) {
     if (std::fprintf(file_, "%s %s\n", Exact(now_).c_str(), action.c_str()) < 0) failed_ = true;
 }
 
-void InputRecorder::Frame() {
+void InputRecorder::Record(const std::string& action) {
+    if (inFrame_) {
+        Line(action);
+    } else {
+        pending_.push_back(action);
+    }
+}
+
+void InputRecorder::BeginFrame() {
     now_ = engine::Time::unscaledTimeAsDouble();
+    inFrame_ = true;
+    for (const std::string& action : pending_) Line(action);
+    pending_.clear();
+}
+
+void InputRecorder::Frame() {
+    committing_ = false;
     const InputSystem& in = InputSystem::Get();
     const engine::Stick& left = in.activeDevice().LeftStick();
     const engine::Stick& right = in.activeDevice().RightStick();
@@ -94,16 +124,39 @@ void InputRecorder::Frame() {
     if (in.backPressed()) Line("key back");
 }
 
-void InputRecorder::Click(engine::GameObject& object) {
-    // Clicks come before the commit, ahead of this frame's Frame().
-    now_ = engine::Time::unscaledTimeAsDouble();
-    const std::string path = object.path();
+void InputRecorder::Click(engine::UIButton& button) {
+    // What a recorded call does is replayed by the call itself, and the
+    // grenade line presses the grenade button again at the commit.
+    if (callsRunning_ > 0) return;
+    if (committing_ && button.inputButton == InputBridge::kGrenadeButton) return;
+    const std::string path = button.gameObject().path();
     if (!OneWord(path)) {
         engine::Log::Warn("record: a click on '", path,
                           "' cannot be written as a script line; left out");
         return;
     }
-    Line("click " + path);
+    Record("click " + path);
+}
+
+InputRecorder::Call::Call(const std::string& path, const std::string& component,
+                          const std::string& method, const std::string* arg) {
+    if (!current) return;
+    recorder_ = current;
+    if (recorder_->callsRunning_++ > 0) return;
+    if (!path.empty() && !OneWord(path)) {
+        engine::Log::Warn("record: a call on '", path,
+                          "' cannot be written as a script line; left out");
+        return;
+    }
+    std::string line = "call ";
+    if (!path.empty()) line += path + " ";
+    line += component + "." + method;
+    if (arg) line += " " + *arg;
+    recorder_->Record(line);
+}
+
+InputRecorder::Call::~Call() {
+    if (recorder_) --recorder_->callsRunning_;
 }
 
 bool InputRecorder::Finish(bool quit) {

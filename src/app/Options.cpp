@@ -11,8 +11,9 @@ using engine::MakeError;
 
 const char* UsageText() {
     return "usage: holdout [--windowed|--fullscreen] [--size WxH] [--scene NAME | --level N]\n"
-           "               [--trace FILE] [--autopilot] [--seed N] [--data-dir DIR] [--max-seconds "
-           "S]\n"
+           "               [--record FILE] [--trace FILE] [--autopilot] [--seed N] [--data-dir "
+           "DIR]\n"
+           "               [--max-seconds S]\n"
            "       holdout --headless [--scene NAME | --level N] [--input FILE] [--record FILE] "
            "[--trace FILE]\n"
            "               [--autopilot] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--ads "
@@ -136,7 +137,6 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     if (o.windowed && o.fullscreen)
         return MakeError("--windowed and --fullscreen cannot be used together");
     if (!o.inputFile.empty() && !o.headless) return MakeError("--input needs --headless");
-    if (!o.recordFile.empty() && !o.headless) return MakeError("--record needs --headless");
     return o;
 }
 

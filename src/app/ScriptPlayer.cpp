@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include "app/InputBridge.h"
+#include "app/InputRecorder.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,7 +20,8 @@ ScriptPlayer::~ScriptPlayer() {
     if (Engine::HasInstance()) Engine::Get().RemoveHook(hook_);
 }
 
-Result<void> ScriptPlayer::Validate(const std::vector<ScriptAction>& actions, const std::string& fileName) {
+Result<void> ScriptPlayer::Validate(const std::vector<ScriptAction>& actions,
+                                    const std::string& fileName) {
     for (const ScriptAction& a : actions) {
         if (a.kind != ScriptAction::Kind::Call) continue;
         auto fail = [&](const std::string& why) {
@@ -31,7 +33,8 @@ Result<void> ScriptPlayer::Validate(const std::vector<ScriptAction>& actions, co
         if (!m) return fail(a.component + " has no method '" + a.method + "'");
         if (m->arg != ArgKind::None && !a.hasArg)
             return fail(a.component + "." + a.method + " needs " + ArgKindName(m->arg));
-        if (m->arg == ArgKind::None && a.hasArg) return fail(a.component + "." + a.method + " takes no argument");
+        if (m->arg == ArgKind::None && a.hasArg)
+            return fail(a.component + "." + a.method + " takes no argument");
         if (a.hasArg)
             if (auto c = ConvertArg(Arg{a.arg}, m->arg); !c) return fail(c.error());
     }
@@ -60,11 +63,21 @@ Component* FirstActive(const TypeInfo& type) {
 void ScriptPlayer::Apply(const ScriptAction& a) {
     using K = ScriptAction::Kind;
     switch (a.kind) {
-        case K::Move: InputBridge::Move(a.x, a.y); break;
-        case K::Aim: InputBridge::Aim(a.x, a.y, true); break;
-        case K::AimOff: InputBridge::Aim(0, 0, false); break;
-        case K::Grenade: InputBridge::Grenade(); break;
-        case K::KeyBack: InputBridge::Back(); break;
+        case K::Move:
+            InputBridge::Move(a.x, a.y);
+            break;
+        case K::Aim:
+            InputBridge::Aim(a.x, a.y, true);
+            break;
+        case K::AimOff:
+            InputBridge::Aim(0, 0, false);
+            break;
+        case K::Grenade:
+            InputBridge::Grenade();
+            break;
+        case K::KeyBack:
+            InputBridge::Back();
+            break;
         case K::Quit:
             quit_ = true;
             Engine::Get().RequestQuit();
@@ -91,6 +104,8 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
                           a.path.empty() ? std::string() : " on '" + a.path + "'");
                 break;
             }
+            InputRecorder::Call recorded(a.path, a.component, a.method,
+                                         a.hasArg ? &a.arg : nullptr);
             c->CallMethod(a.method, a.hasArg ? Arg{a.arg} : Arg{});
             break;
         }

@@ -104,7 +104,6 @@ TEST_F(ReliabilityTest, EveryWrongOptionOrScriptLineEndsWithStatusTwoAndOneLineN
          "--scene and --level cannot be used together"},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot be used together"},
         {{"--input", "x.txt"}, "--input needs --headless"},
-        {{"--record", "x.txt"}, "--record needs --headless"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--seed=1"}, "unknown option '--seed=1'"},

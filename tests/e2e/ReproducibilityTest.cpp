@@ -135,6 +135,27 @@ TEST_F(ReproducibilityTest, AScriptedRunsRecordReplaysItAndRecordsItselfAgain) {
     }
 }
 
+TEST_F(ReproducibilityTest, AScriptsCallLinesAreRecordedOnceAndReplayTheSameMethods) {
+    // A call that clicks a button, and one that names no object: the record
+    // keeps the calls as they were written, and leaves out the click the
+    // first one makes, which the replayed call makes again.
+    std::string script = File("in.txt",
+                              "1 call StartSceneMenu.SetBtnClick\n"
+                              "2 call StartUI/PlayButton UIButton.Click\n"
+                              "4 quit\n");
+    Play("a.jsonl", {"--input", script, "--record", Path("rec1.txt")});
+    Play("b.jsonl", {"--input", Path("rec1.txt"), "--record", Path("rec2.txt")});
+    const std::string record = Read("rec1.txt");
+    for (const char* call :
+         {" call StartSceneMenu.SetBtnClick\n", " call StartUI/PlayButton UIButton.Click\n"})
+        EXPECT_NE(record.find(call), std::string::npos) << record;
+    EXPECT_EQ(record.find(" click "), std::string::npos) << record;
+    EXPECT_EQ(Read("a.jsonl"), Read("b.jsonl"));
+    EXPECT_EQ(record, Read("rec2.txt"));
+    EXPECT_NE(Read("a.jsonl").find(R"("ev":"scene","name":"Loading")"), std::string::npos)
+        << "the play button's call did not start the game";
+}
+
 TEST_F(ReproducibilityTest, TheAutopilotsRunReplaysFromItsRecordWithoutIt) {
     // From the title through the menus into the tutorial: clicks and fighting.
     Play("a.jsonl", {"--autopilot", "--max-seconds", "60", "--record", Path("rec.txt")});

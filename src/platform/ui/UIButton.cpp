@@ -69,11 +69,27 @@ bool UIButton::isClickable() const {
     return inputButton.empty() || InputSystem::Get().controlsEnabled();
 }
 
+namespace {
+std::function<void(UIButton&)>& ClickObserver() {
+    static std::function<void(UIButton&)> observer;
+    return observer;
+}
+int clicksRunning = 0;
+}  // namespace
+
+void UIButton::SetClickObserver(std::function<void(UIButton&)> observer) {
+    ClickObserver() = std::move(observer);
+}
+
 void UIButton::Click() {
     if (!isClickable()) return;
+    if (clicksRunning == 0)
+        if (auto& observe = ClickObserver()) observe(*this);
     // A copy: a binding may edit the list, or destroy this button.
     std::vector<MethodBinding> bindings = onClick;
+    ++clicksRunning;
     for (const MethodBinding& b : bindings) b.Invoke();
+    --clicksRunning;
 }
 
 void UIButton::Awake() {

@@ -10,6 +10,7 @@
 // A button with an inputButton name is an on-screen control (the grenade
 // button): it also clicks when that input button is pressed, and neither
 // way clicks it while the on-screen controls are switched off.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class UIButton : public Behaviour {
     // Runs the bindings if clickable. A binding may switch the button off,
     // load a scene or destroy things: the rest still run.
     void Click();
+
+    // Told of each click that runs a button's bindings, just before they
+    // run, except clicks the bindings of another button make (the input
+    // recorder: those follow from the first); nullptr for none.
+    static void SetClickObserver(std::function<void(UIButton&)> observer);
 
     void Awake() override;
     void OnEnable() override;
