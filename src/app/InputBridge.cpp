@@ -27,24 +27,12 @@ void InputBridge::Back() {
     InputSystem::Get().PressBack();
 }
 
-namespace {
-std::function<void(engine::GameObject&)>& ClickObserver() {
-    static std::function<void(engine::GameObject&)> observer;
-    return observer;
-}
-}  // namespace
-
-void InputBridge::SetClickObserver(std::function<void(engine::GameObject&)> observer) {
-    ClickObserver() = std::move(observer);
-}
-
 void InputBridge::Click(engine::GameObject& object) {
     auto* button = object.GetComponent<engine::UIButton>();
     if (!button) {
         engine::Log::Warn("script: '", object.path(), "' has no button to click");
         return;
     }
-    if (auto& observe = ClickObserver()) observe(object);
     button->Click();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // How scripted input reaches the game: through the same sticks, buttons and
 // UI clicks that the device backends feed, never by writing game state.
-#include <functional>
 
 namespace engine {
 class GameObject;
@@ -19,10 +18,6 @@ struct InputBridge {
     static void Grenade();
     static void Back();
     static void Click(engine::GameObject& object);
-
-    // Told of every click that lands on a button, before it is made (the
-    // input recorder); nullptr for none.
-    static void SetClickObserver(std::function<void(engine::GameObject&)> observer);
 };
 
 }  // namespace app
