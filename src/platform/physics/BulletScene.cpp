@@ -58,9 +58,24 @@ bool BulletScene::Bt::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                               *static_cast<const ColliderProxy*>(o1->getUserPointer()));
 }
 
+LayerSet BulletScene::Bt::Filter::Classify(const btCollisionObject& o) const {
+    LayerSet set;
+    auto add = [&](const ColliderProxy& p) {
+        set.layers |= 1u << p.layer;
+        set.touches |= scene->settings_.CollisionMask(p.layer);
+    };
+    if (o.getUserIndex() == kColliderProxy)
+        add(*static_cast<const ColliderProxy*>(o.getUserPointer()));
+    else if (o.getUserIndex() == kBodyProxy)
+        for (const ColliderProxy* s : static_cast<const BodyProxy*>(o.getUserPointer())->solids)
+            add(*s);
+    return set;
+}
+
 BulletScene::BulletScene(const PhysicsSettings& settings)
     : settings_(settings), bt_(std::make_unique<Bt>()) {
     bt_->filter.scene = this;
+    bt_->broadphase.SetClassifier(&bt_->filter);
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(ToBt(settings_.gravity));
     // Static colliders sleep and are updated by hand when they move.
@@ -456,8 +471,11 @@ bool BulletScene::ChooseShape(BodyProxy& b) {
         ForgetPairs(body);
     }
     // A lone part's layer is checked by the broadphase, which only asks when
-    // a pair starts: changing mode or layer means finding pairs again.
+    // a pair starts, and the broadphase files a body under its parts' layers:
+    // changing mode or layers means finding pairs again.
     bool refilter = b.refilter || single != b.single;
+    if (const btBroadphaseProxy* h = body.getBroadphaseHandle())
+        refilter = refilter || !(LayeredBroadphase::LayersOf(*h) == bt_->filter.Classify(body));
     b.single = single;
     b.refilter = false;
     return refilter;
