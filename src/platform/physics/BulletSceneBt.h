@@ -25,12 +25,44 @@ struct BulletScene::Bt {
         return info;
     }
 
+    // The solver's working lists grow to exactly what a step needs, so a
+    // crowd whose contacts creep up would make them grow step after step:
+    // room for a large crowd from the start.
+    struct Solver : btSequentialImpulseConstraintSolver {
+        Solver() {
+            constexpr int kBodies = 2048, kContacts = 4096, kJoints = 256;
+            m_tmpSolverBodyPool.reserve(kBodies);
+            m_tmpSolverContactConstraintPool.reserve(kContacts);
+            m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+            m_tmpSolverNonContactConstraintPool.reserve(kJoints);
+            m_orderTmpConstraintPool.reserve(kContacts);
+            m_orderFrictionConstraintPool.reserve(kContacts);
+            m_orderNonContactConstraintPool.reserve(kJoints);
+            m_tmpConstraintSizesPool.reserve(kJoints);
+            m_kinematicBodyUniqueIdToSolverBodyTable.reserve(kBodies);
+        }
+    };
+
+    // Bullet's own version frees its list of sweep contacts every step and
+    // grows it again; this one keeps the room.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void createPredictiveContacts(btScalar timeStep) override {
+            for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+                m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+            m_predictiveManifolds.resize(0);
+            if (m_nonStaticRigidBodies.size() > 0)
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
+                                                 m_nonStaticRigidBodies.size(), timeStep);
+        }
+    };
+
     // Declaration order is construction order: each needs the ones above.
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     LayeredBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Solver solver;
+    World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 };
 
