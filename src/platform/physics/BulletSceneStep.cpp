@@ -103,8 +103,13 @@ void BulletScene::SyncCollider(ColliderProxy& p) {
     p.version = t.version();
     Vector3 scale = moved ? glm::abs(t.lossyScale()) : p.scale;
     shapeChanged = shapeChanged || !SameScale(scale, p.scale);
-    // A move may have re-parented it under another body (or none).
-    BodyProxy* body = (moved || homeless) ? FindBody(c) : p.body;
+    // A move may have re-parented it under another body (or none). A part on
+    // its body's object or right below it still belongs there: bodies that
+    // come or go in between re-home it themselves.
+    BodyProxy* body = p.body;
+    if (homeless || (moved && !(body && (&t == &body->rb->transform() ||
+                                         t.parent() == &body->rb->transform()))))
+        body = FindBody(c);
     if (homeless || shapeChanged || kindChanged || body != p.body) {
         if (p.body && c.gameObject().layer() != p.layer) p.body->refilter = true;
         Unhome(p);
