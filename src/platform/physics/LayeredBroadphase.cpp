@@ -72,12 +72,9 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
     // A proxy destroyed on the same tree keeps its leaf there, so objects
     // coming and going (pooled ones) move a leaf instead of making one.
     Proxy* p = nullptr;
-    for (std::size_t i = 0; i < spare_.size(); ++i) {
-        if (spare_[i]->tree != tree) continue;
-        p = spare_[i];
-        spare_[i] = spare_.back();
-        spare_.pop_back();
-        break;
+    if (std::vector<Proxy*>& spare = spare_[static_cast<std::size_t>(tree)]; !spare.empty()) {
+        p = spare.back();
+        spare.pop_back();
     }
     btDbvt& t = trees_[static_cast<std::size_t>(tree)];
     if (p) {
@@ -104,7 +101,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     auto* p = static_cast<Proxy*>(proxy);
     pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
     p->m_clientObject = nullptr;
-    spare_.push_back(p);
+    spare_[static_cast<std::size_t>(p->tree)].push_back(p);
 }
 
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,

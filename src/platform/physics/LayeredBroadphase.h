@@ -87,8 +87,9 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     std::array<btDbvt, kTreeCount> trees_;
     // Per tree: the layers of the objects filed in it (grows only).
     std::array<std::uint32_t, kTreeCount> treeLayers_{};
-    std::vector<Proxy*> spare_;  // destroyed proxies, kept for the next
-    std::vector<Proxy*> all_;    // every proxy ever made (owned)
+    // Per tree: destroyed proxies, whose leaves stay for the next proxy there.
+    std::array<std::vector<Proxy*>, kTreeCount> spare_;
+    std::vector<Proxy*> all_;  // every proxy ever made (owned)
     btAlignedObjectArray<const btDbvtNode*> stack_;
     const LayerClassifier* classifier_ = nullptr;
     int nextId_ = 1;
