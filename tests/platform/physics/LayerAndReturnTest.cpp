@@ -66,8 +66,9 @@ TEST_F(LayerFixture, ATriggerInACrowdReportsOnlyTheLayersItsLayerTouches) {
     EXPECT_EQ(seen, (Lines{"Sight: Enter Arm", "Sight: Enter Soldier", "Sight: Enter Wall"}));
     for (const std::string& l : Log().lines) {
         const std::string other = l.substr(l.rfind(' ') + 1);
-        if (l.rfind("Sight: ", 0) == 0 || l.rfind("OtherSight: ", 0) == 0)
+        if (l.rfind("Sight: ", 0) == 0 || l.rfind("OtherSight: ", 0) == 0) {
             EXPECT_TRUE(other == "Arm" || other == "Soldier" || other == "Wall") << l;
+        }
     }
 
     // Moved by hand far away and back: exits, then enters, of those alone.
