@@ -23,6 +23,7 @@
 #include "common/AllocationCounter.h"
 #include "common/GameRig.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -70,6 +71,11 @@ void BM_StressStep(benchmark::State& state) {
     frames.reserve(kMeasuredFrames);
     std::vector<double> alive;
     alive.reserve(kMeasuredFrames);
+    // Where the physics world's share goes, and what it holds.
+    const auto& world = rig.engine().Subsystem<engine::PhysicsWorld>();
+    std::vector<double> simulate, bookkeeping, dispatch, manifolds, events;
+    for (auto* v : {&simulate, &bookkeeping, &dispatch, &manifolds, &events})
+        v->reserve(kMeasuredFrames);
     const long long allocsBefore = bench::Allocations();
     for (auto _ : state) {
         const auto t0 = bench::Clock::now();
@@ -78,6 +84,12 @@ void BM_StressStep(benchmark::State& state) {
         frames.push_back(ms);
         state.SetIterationTime(ms / 1e3);
         alive.push_back(Horde()->Alive());
+        const engine::PhysicsWorld::StepStats& st = world.lastStep();
+        simulate.push_back(st.simulate * 1e3);
+        bookkeeping.push_back(st.bookkeeping * 1e3);
+        dispatch.push_back(st.dispatch * 1e3);
+        manifolds.push_back(st.manifolds);
+        events.push_back(st.events);
     }
     const double allocs = double(bench::Allocations() - allocsBefore);
     state.counters["zombies"] = zombies;
@@ -87,6 +99,11 @@ void BM_StressStep(benchmark::State& state) {
     state.counters["steer_ms"] = bench::Median(timers.nav());
     state.counters["physics_ms"] = bench::Median(timers.physics());
     state.counters["step_ms_max"] = bench::Max(timers.step());
+    state.counters["bullet_ms"] = bench::Median(simulate);
+    state.counters["contacts_ms"] = bench::Median(bookkeeping);
+    state.counters["dispatch_ms"] = bench::Median(dispatch);
+    state.counters["manifolds"] = bench::Median(manifolds);
+    state.counters["events"] = bench::Median(events);
     state.counters["allocs_per_frame"] = frames.empty() ? 0 : allocs / double(frames.size());
 }
 

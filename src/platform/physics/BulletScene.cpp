@@ -58,9 +58,24 @@ bool BulletScene::Bt::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                               *static_cast<const ColliderProxy*>(o1->getUserPointer()));
 }
 
+LayerSet BulletScene::Bt::Filter::Classify(const btCollisionObject& o) const {
+    LayerSet set;
+    auto add = [&](const ColliderProxy& p) {
+        set.layers |= 1u << p.layer;
+        set.touches |= scene->settings_.CollisionMask(p.layer);
+    };
+    if (o.getUserIndex() == kColliderProxy)
+        add(*static_cast<const ColliderProxy*>(o.getUserPointer()));
+    else if (o.getUserIndex() == kBodyProxy)
+        for (const ColliderProxy* s : static_cast<const BodyProxy*>(o.getUserPointer())->solids)
+            add(*s);
+    return set;
+}
+
 BulletScene::BulletScene(const PhysicsSettings& settings)
     : settings_(settings), bt_(std::make_unique<Bt>()) {
     bt_->filter.scene = this;
+    bt_->broadphase.SetClassifier(&bt_->filter);
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(ToBt(settings_.gravity));
     // Static colliders sleep and are updated by hand when they move.
@@ -173,8 +188,22 @@ BodyProxy* BulletScene::FindBody(const Collider& c) const {
 
 // ----- collider homes -----
 
+namespace {
+
+// Pooled objects are kept, not deleted: build one afresh in the same memory,
+// so that a reused object starts exactly as a new one would.
+template <class T, class... Args>
+std::unique_ptr<T> Renew(std::unique_ptr<T> spare, Args&&... args) {
+    if (!spare) return std::make_unique<T>(std::forward<Args>(args)...);
+    T* at = spare.release();
+    at->~T();
+    return std::unique_ptr<T>(new (at) T(std::forward<Args>(args)...));
+}
+
+}  // namespace
+
 void BulletScene::MakeOwnObject(ColliderProxy& p) {
-    auto o = std::make_unique<btCollisionObject>();
+    auto o = Renew(std::move(p.spareObject));
     o->setCollisionShape(p.shape.get());
     o->setUserPointer(&p);
     o->setUserIndex(kColliderProxy);
@@ -247,8 +276,10 @@ void BulletScene::Unhome(ColliderProxy& p) {
         return;
     }
     if (p.body) std::erase(p.body->triggers, &p);
-    if (p.object) bt_->world.removeCollisionObject(p.object.get());
-    p.object.reset();
+    if (p.object) {
+        bt_->world.removeCollisionObject(p.object.get());
+        p.spareObject = std::move(p.object);
+    }
     p.body = nullptr;
 }
 
@@ -284,56 +315,106 @@ void BulletScene::RefilterAll() {
 
 // ----- membership -----
 
-ColliderProxy& BulletScene::AddCollider(Collider& c, std::uint32_t serial) {
-    auto owned = std::make_unique<ColliderProxy>();
-    ColliderProxy& p = *owned;
+namespace {
+
+template <class P>
+std::unique_ptr<P> TakeAt(std::vector<std::unique_ptr<P>>& list, std::size_t i) {
+    assert(i < list.size());
+    std::unique_ptr<P> owned = std::move(list[i]);
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+        list[i]->listIndex = i;
+    }
+    list.pop_back();
+    return owned;
+}
+
+template <class P>
+P& PutLast(std::vector<std::unique_ptr<P>>& list, std::unique_ptr<P> owned) {
+    owned->listIndex = list.size();
+    list.push_back(std::move(owned));
+    return *list.back();
+}
+
+}  // namespace
+
+ColliderProxy& BulletScene::AddCollider(Collider& c, std::uint32_t serial, ColliderProxy* parked) {
+    std::unique_ptr<ColliderProxy> owned;
+    if (parked) {
+        assert(parkedColliders_[parked->listIndex].get() == parked);
+        owned = TakeAt(parkedColliders_, parked->listIndex);
+    } else {
+        owned = std::make_unique<ColliderProxy>();
+    }
+    ColliderProxy& p = PutLast(colliders_, std::move(owned));
     p.collider = &c;
     p.scene = this;
     p.serial = serial;
-    p.listIndex = colliders_.size();
-    colliders_.push_back(std::move(owned));
     const Transform& t = c.transform();
     p.trigger = c.isTrigger();
     p.layer = c.gameObject().layer();
-    p.desc = c.shape();
-    p.center = c.center();
-    p.scale = glm::abs(t.lossyScale());
+    const ShapeDesc desc = c.shape();
+    const Vector3 scale = glm::abs(t.lossyScale());
+    if (!p.shape || !(desc == p.desc) || c.center() != p.center || scale != p.scale) {
+        p.desc = desc;
+        p.center = c.center();
+        p.scale = scale;
+        BuildShape(p);
+    }
     p.version = t.version();
-    BuildShape(p);
     Home(p);
     return p;
 }
 
-void BulletScene::RemoveCollider(ColliderProxy& p) {
+ColliderProxy* BulletScene::RemoveCollider(ColliderProxy& p) {
     Unhome(p);
-    std::size_t i = p.listIndex;
-    assert(i < colliders_.size() && colliders_[i].get() == &p);
-    if (i + 1 != colliders_.size()) {
-        colliders_[i] = std::move(colliders_.back());
-        colliders_[i]->listIndex = i;
-    }
-    colliders_.pop_back();  // deletes the proxy and its shape
+    assert(p.listIndex < colliders_.size() && colliders_[p.listIndex].get() == &p);
+    return &PutLast(parkedColliders_, TakeAt(colliders_, p.listIndex));
 }
 
-BodyProxy& BulletScene::AddBody(Rigidbody& rb) {
-    auto owned = std::make_unique<BodyProxy>();
-    BodyProxy& b = *owned;
-    b.rb = &rb;
-    b.listIndex = bodies_.size();
-    bodies_.push_back(std::move(owned));
-    // No dynamic AABB tree: bodies have a handful of parts.
-    b.compound = std::make_unique<btCompoundShape>(false);
+void BulletScene::DropParked(ColliderProxy& parked) {
+    assert(parkedColliders_[parked.listIndex].get() == &parked);
+    TakeAt(parkedColliders_, parked.listIndex);  // deletes the proxy, its shape and object
+}
+
+void BulletScene::MakeBody(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
     btRigidBody::btRigidBodyConstructionInfo info(MaxOf(rb.mass(), 1e-7f), nullptr,
                                                   b.compound.get(), btVector3(1, 1, 1));
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     info.m_friction = kFriction;
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = Renew(std::move(b.body), info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyProxy);
     // Gravity is per body (useGravity); no gyroscopic terms, which would make
     // a turning body drift off the axes it was told to turn about.
     b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+}
+
+BodyProxy& BulletScene::AddBody(Rigidbody& rb, BodyProxy* parked) {
+    std::unique_ptr<BodyProxy> owned;
+    if (parked) {
+        assert(parkedBodies_[parked->listIndex].get() == parked);
+        owned = TakeAt(parkedBodies_, parked->listIndex);
+        // Everything but the Bullet objects (and the lists' room) as new.
+        std::unique_ptr<btCompoundShape> compound = std::move(owned->compound);
+        std::unique_ptr<btRigidBody> body = std::move(owned->body);
+        std::vector<ColliderProxy*> solids = std::move(owned->solids);
+        std::vector<ColliderProxy*> triggers = std::move(owned->triggers);
+        *owned = BodyProxy{};
+        owned->compound = std::move(compound);
+        owned->body = std::move(body);
+        owned->solids = std::move(solids);
+        owned->triggers = std::move(triggers);
+    } else {
+        owned = std::make_unique<BodyProxy>();
+        // No dynamic AABB tree: bodies have a handful of parts.
+        owned->compound = std::make_unique<btCompoundShape>(false);
+    }
+    BodyProxy& b = PutLast(bodies_, std::move(owned));
+    b.rb = &rb;
+    MakeBody(b);
     btTransform pose = PivotPose(b);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
@@ -343,9 +424,9 @@ BodyProxy& BulletScene::AddBody(Rigidbody& rb) {
     ApplyBodySettings(b, true);
     rb.proxy_ = &b;
     // Colliders below that now belong to this body move into its compound.
-    std::vector<Collider*> found;
-    rb.gameObject().GetComponentsInChildren(found);
-    for (Collider* c : found) {
+    found_.clear();
+    rb.gameObject().GetComponentsInChildren(found_);
+    for (Collider* c : found_) {
         ColliderProxy* cp = c->proxy_;
         if (!cp || cp->body == &b || FindBody(*c) != &b) continue;
         Unhome(*cp);
@@ -354,12 +435,12 @@ BodyProxy& BulletScene::AddBody(Rigidbody& rb) {
     return b;
 }
 
-void BulletScene::RemoveBody(BodyProxy& b, bool objectGoingInactive) {
+BodyProxy* BulletScene::RemoveBody(BodyProxy& b, bool objectGoingInactive) {
     bt_->world.removeRigidBody(b.body.get());
     // Parts lose their home. When the whole subtree is going inactive they
     // are about to leave anyway; otherwise they find a new one now.
-    std::vector<ColliderProxy*> parts(b.solids.begin(), b.solids.end());
-    parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
+    parts_.assign(b.solids.begin(), b.solids.end());
+    parts_.insert(parts_.end(), b.triggers.begin(), b.triggers.end());
     for (ColliderProxy* s : b.solids) {
         s->childIndex = -1;
         s->body = nullptr;
@@ -367,20 +448,22 @@ void BulletScene::RemoveBody(BodyProxy& b, bool objectGoingInactive) {
     b.solids.clear();
     for (ColliderProxy* t : b.triggers) t->body = nullptr;
     b.triggers.clear();
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     b.rb->proxy_ = nullptr;
     if (!objectGoingInactive) {
-        for (ColliderProxy* p : parts) {
+        for (ColliderProxy* p : parts_) {
             Unhome(*p);
             Home(*p);
         }
     }
-    std::size_t i = b.listIndex;
-    assert(i < bodies_.size() && bodies_[i].get() == &b);
-    if (i + 1 != bodies_.size()) {
-        bodies_[i] = std::move(bodies_.back());
-        bodies_[i]->listIndex = i;
-    }
-    bodies_.pop_back();
+    assert(b.listIndex < bodies_.size() && bodies_[b.listIndex].get() == &b);
+    return &PutLast(parkedBodies_, TakeAt(bodies_, b.listIndex));
+}
+
+void BulletScene::DropParked(BodyProxy& parked) {
+    assert(parkedBodies_[parked.listIndex].get() == &parked);
+    TakeAt(parkedBodies_, parked.listIndex);
 }
 
 void BulletScene::ApplyBodySettings(BodyProxy& b, bool kinematicChanged) {
@@ -456,8 +539,11 @@ bool BulletScene::ChooseShape(BodyProxy& b) {
         ForgetPairs(body);
     }
     // A lone part's layer is checked by the broadphase, which only asks when
-    // a pair starts: changing mode or layer means finding pairs again.
+    // a pair starts, and the broadphase files a body under its parts' layers:
+    // changing mode or layers means finding pairs again.
     bool refilter = b.refilter || single != b.single;
+    if (const btBroadphaseProxy* h = body.getBroadphaseHandle())
+        refilter = refilter || !(LayeredBroadphase::LayersOf(*h) == bt_->filter.Classify(body));
     b.single = single;
     b.refilter = false;
     return refilter;

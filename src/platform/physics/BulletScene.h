@@ -26,12 +26,17 @@ class BulletScene {
     BulletScene& operator=(const BulletScene&) = delete;
 
     // ----- membership (from the components' enable/disable hooks) -----
-    ColliderProxy& AddCollider(Collider& c, std::uint32_t serial);
-    void RemoveCollider(ColliderProxy& p);
-    BodyProxy& AddBody(Rigidbody& rb);
+    // A proxy that leaves is parked, with its shape and Bullet objects, and
+    // handed back to its component when it returns (`parked`, from this
+    // scene, or null): pooled objects come and go without rebuilding.
+    ColliderProxy& AddCollider(Collider& c, std::uint32_t serial, ColliderProxy* parked);
+    ColliderProxy* RemoveCollider(ColliderProxy& p);
+    void DropParked(ColliderProxy& parked);
+    BodyProxy& AddBody(Rigidbody& rb, BodyProxy* parked);
     // `objectGoingInactive`: the body's whole subtree is leaving too, so its
     // colliders need no new home.
-    void RemoveBody(BodyProxy& b, bool objectGoingInactive);
+    BodyProxy* RemoveBody(BodyProxy& b, bool objectGoingInactive);
+    void DropParked(BodyProxy& parked);
     // Mass, drag, gravity, kinematic switch or constraints changed.
     void ApplyBodySettings(BodyProxy& b, bool kinematicChanged);
     void SetGravity(const Vector3& g);
@@ -81,6 +86,7 @@ class BulletScene {
     void Unhome(ColliderProxy& p);
     void BuildShape(ColliderProxy& p);
     void MakeOwnObject(ColliderProxy& p);
+    void MakeBody(BodyProxy& b);
     void AttachToBody(ColliderProxy& p, BodyProxy& b);
     void DetachFromBody(ColliderProxy& p);
     BodyProxy* FindBody(const Collider& c) const;
@@ -106,6 +112,12 @@ class BulletScene {
     std::unique_ptr<Bt> bt_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    // Proxies out of the world, by listIndex while parked.
+    std::vector<std::unique_ptr<ColliderProxy>> parkedColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> parkedBodies_;
+    // Scratch lists of AddBody and RemoveBody, kept for their capacity.
+    std::vector<Collider*> found_;
+    std::vector<ColliderProxy*> parts_;
     std::vector<BodyProxy*> moving_;  // bodies whose transforms follow this step
     std::vector<SweepHit> sweepHits_;
 };

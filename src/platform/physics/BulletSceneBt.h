@@ -3,22 +3,66 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletScene.h"
+#include "platform/physics/LayeredBroadphase.h"
 
 namespace engine {
 
 struct BulletScene::Bt {
-    // Which pairs the broadphase keeps (PairAllowed, per object).
-    struct Filter : btOverlapFilterCallback {
+    // Which pairs the broadphase keeps (PairAllowed, per object), and which
+    // layers each object is filed under.
+    struct Filter : btOverlapFilterCallback, LayerClassifier {
         const BulletScene* scene = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+        LayerSet Classify(const btCollisionObject& o) const override;
+    };
+
+    // Bullet keeps contact algorithms and manifolds in fixed pools and goes
+    // to the heap past them: room for the largest crowd's touching pairs.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        return info;
+    }
+
+    // The solver's working lists grow to exactly what a step needs, so a
+    // crowd whose contacts creep up would make them grow step after step:
+    // room for a large crowd from the start.
+    struct Solver : btSequentialImpulseConstraintSolver {
+        Solver() {
+            constexpr int kBodies = 2048, kContacts = 4096, kJoints = 256;
+            m_tmpSolverBodyPool.reserve(kBodies);
+            m_tmpSolverContactConstraintPool.reserve(kContacts);
+            m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+            m_tmpSolverNonContactConstraintPool.reserve(kJoints);
+            m_orderTmpConstraintPool.reserve(kContacts);
+            m_orderFrictionConstraintPool.reserve(kContacts);
+            m_orderNonContactConstraintPool.reserve(kJoints);
+            m_tmpConstraintSizesPool.reserve(kJoints);
+            m_kinematicBodyUniqueIdToSolverBodyTable.reserve(kBodies);
+        }
+    };
+
+    // Bullet's own version frees its list of sweep contacts every step and
+    // grows it again; this one keeps the room.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void createPredictiveContacts(btScalar timeStep) override {
+            for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+                m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+            m_predictiveManifolds.resize(0);
+            if (m_nonStaticRigidBodies.size() > 0)
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
+                                                 m_nonStaticRigidBodies.size(), timeStep);
+        }
     };
 
     // Declaration order is construction order: each needs the ones above.
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayeredBroadphase broadphase;
+    Solver solver;
+    World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 };
 

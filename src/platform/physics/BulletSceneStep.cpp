@@ -22,6 +22,16 @@ btTransform Shift(const Vector3& v) {
     return btTransform(btQuaternion::getIdentity(), ToBt(v));
 }
 
+// A scale read back from a turning object's matrix wobbles in its last
+// bits; rebuilding the shape for that would lose its contact caches every
+// step.
+bool SameScale(const Vector3& a, const Vector3& b) {
+    constexpr float kTolerance = 1e-5f;
+    const Vector3 d = glm::abs(a - b);
+    const Vector3 limit = kTolerance * glm::max(glm::abs(b), Vector3(1.0f));
+    return d.x <= limit.x && d.y <= limit.y && d.z <= limit.z;
+}
+
 ColliderProxy* Resolve(const btCollisionObject* o, int index) {
     if (o->getUserIndex() == kColliderProxy)
         return static_cast<ColliderProxy*>(o->getUserPointer());
@@ -92,9 +102,14 @@ void BulletScene::SyncCollider(ColliderProxy& p) {
     if (!moved && !homeless && !shapeChanged && !kindChanged) return;
     p.version = t.version();
     Vector3 scale = moved ? glm::abs(t.lossyScale()) : p.scale;
-    shapeChanged = shapeChanged || scale != p.scale;
-    // A move may have re-parented it under another body (or none).
-    BodyProxy* body = (moved || homeless) ? FindBody(c) : p.body;
+    shapeChanged = shapeChanged || !SameScale(scale, p.scale);
+    // A move may have re-parented it under another body (or none). A part on
+    // its body's object or right below it still belongs there: bodies that
+    // come or go in between re-home it themselves.
+    BodyProxy* body = p.body;
+    if (homeless || (moved && !(body && (&t == &body->rb->transform() ||
+                                         t.parent() == &body->rb->transform()))))
+        body = FindBody(c);
     if (homeless || shapeChanged || kindChanged || body != p.body) {
         if (p.body && c.gameObject().layer() != p.layer) p.body->refilter = true;
         Unhome(p);

@@ -12,8 +12,11 @@ namespace engine {
 Collider::~Collider() {
     // The engine switches components off before deleting them; this only
     // matters for a collider deleted outside the lifecycle.
-    if (proxy_ && Engine::HasInstance())
-        if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) w->RemoveCollider(*this);
+    if ((proxy_ || parked_) && Engine::HasInstance())
+        if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) {
+            w->RemoveCollider(*this);
+            w->DropParked(*this);
+        }
 }
 
 void Collider::OnEnable() {

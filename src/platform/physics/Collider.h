@@ -73,9 +73,11 @@ class Collider : public Behaviour {
     friend class BulletScene;
     Vector3 center_{0.0f};
     bool trigger_ = false;
-    ColliderProxy* proxy_ = nullptr;  // owned by the world while switched on
-    std::uint32_t serial_ = 0;        // given by the world on first use; orders contacts
-    std::uint32_t entries_ = 0;       // times it has entered the world
+    ColliderProxy* proxy_ = nullptr;   // owned by the world while switched on
+    ColliderProxy* parked_ = nullptr;  // kept by world `parkedIn_` while switched off
+    std::uint32_t parkedIn_ = 0;
+    std::uint32_t serial_ = 0;   // given by the world on first use; orders contacts
+    std::uint32_t entries_ = 0;  // times it has entered the world
 };
 
 }  // namespace engine

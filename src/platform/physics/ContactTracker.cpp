@@ -1,6 +1,8 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 #include "platform/physics/Collider.h"
 
@@ -37,33 +39,52 @@ void ContactTracker::Add(Collider* a, std::uint32_t serialA, Collider* b, std::u
     raw_.push_back(r);
 }
 
+namespace {
+
+constexpr int kSeqBits = 30;
+
+// Orders as the floats do (a zero of either sign counts as one).
+std::uint32_t SortableBits(float f) {
+    const auto u = std::bit_cast<std::uint32_t>(f == 0.0f ? 0.0f : f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+}  // namespace
+
 void ContactTracker::Group() {
     // Within a pair: the swept point, then the deepest; insertion order
     // breaks ties, which keeps the result independent of the sort's choices.
-    std::sort(raw_.begin(), raw_.end(), [](const Raw& x, const Raw& y) {
-        if (x.key != y.key) return x.key < y.key;
-        if (x.hasPoint != y.hasPoint) return x.hasPoint;
-        if (x.swept != y.swept) return x.swept;
-        if (x.point.separation != y.point.separation)
-            return x.point.separation < y.point.separation;
-        return x.seq < y.seq;
+    assert(raw_.size() < (std::size_t{1} << kSeqBits));
+    order_.clear();
+    for (const Raw& r : raw_) {
+        const std::uint64_t rest =
+            (std::uint64_t{!r.hasPoint} << 63) | (std::uint64_t{!r.swept} << 62) |
+            (std::uint64_t{SortableBits(r.point.separation)} << kSeqBits) | r.seq;
+        order_.push_back(Order{r.key, rest});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Order& x, const Order& y) {
+        return x.key != y.key ? x.key < y.key : x.rest < y.rest;
     });
+    auto at = [this](std::size_t i) -> const Raw& {
+        return raw_[order_[i].rest & ((std::uint64_t{1} << kSeqBits) - 1)];
+    };
     next_.clear();
     points_.clear();
     ranges_.clear();
     velocities_.clear();
-    for (std::size_t i = 0; i < raw_.size();) {
+    for (std::size_t i = 0; i < order_.size();) {
+        const Raw& head = at(i);
         std::size_t j = i;
         bool trigger = false;
         auto first = static_cast<std::uint32_t>(points_.size());
-        for (; j < raw_.size() && raw_[j].key == raw_[i].key; ++j) {
-            trigger = trigger || raw_[j].trigger;
-            if (raw_[j].hasPoint) points_.push_back(raw_[j].point);
+        for (; j < order_.size() && order_[j].key == head.key; ++j) {
+            const Raw& r = at(j);
+            trigger = trigger || r.trigger;
+            if (r.hasPoint) points_.push_back(r.point);
         }
-        next_.push_back(
-            Pair{raw_[i].key, Ref<Collider>(raw_[i].a), Ref<Collider>(raw_[i].b), trigger});
+        next_.push_back(Pair{head.key, Ref<Collider>(head.a), Ref<Collider>(head.b), trigger});
         ranges_.emplace_back(first, static_cast<std::uint32_t>(points_.size()) - first);
-        velocities_.push_back(raw_[i].relativeVelocity);
+        velocities_.push_back(head.relativeVelocity);
         i = j;
     }
 }

@@ -71,7 +71,14 @@ class ContactTracker {
     static ContactEvent* Emit(std::vector<ContactEvent>& events, ContactEvent::Kind kind,
                               const Pair& p);
 
+    // The order of raw_ as Group wants it, in two words a point, so the sort
+    // moves 16 bytes, not a whole point.
+    struct Order {
+        std::uint64_t key;
+        std::uint64_t rest;  // no point, not swept, separation, then seq
+    };
     std::vector<Raw> raw_;
+    std::vector<Order> order_;
     std::vector<Pair> pairs_, next_;
     std::vector<ContactPoint> points_;
     // Per pair of next_: the first point and count, and the relative velocity.

@@ -46,7 +46,9 @@ struct ColliderProxy {
     BodyProxy* body = nullptr;  // the body it moves with, if any
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object; null for a compound child
-    int childIndex = -1;                        // index in the body's compound
+    // An own object out of the world, kept for the next home that needs one.
+    std::unique_ptr<btCollisionObject> spareObject;
+    int childIndex = -1;  // index in the body's compound
     // Pose in the body's pivot frame (compound children), before the shift
     // to the centre of mass.
     btTransform local = btTransform::getIdentity();

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <atomic>
 #include <cassert>
 #include <chrono>
 
@@ -54,6 +55,8 @@ bool StillThere(const PendingExit& e) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<BulletScene>(LoadSettings())) {
+    static std::atomic<std::uint32_t> worlds{0};
+    id_ = ++worlds;
     hookId_ = Engine::Get().AddHook(HookPhase::FixedStep, 300, [this] { Step(); });
 }
 
@@ -81,7 +84,10 @@ void PhysicsWorld::AddCollider(Collider& c) {
     assert(!c.proxy_);
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     ++c.entries_;
-    c.proxy_ = &scene_->AddCollider(c, c.serial_);
+    ColliderProxy* parked = c.parkedIn_ == id_ ? c.parked_ : nullptr;
+    c.parked_ = nullptr;
+    c.parkedIn_ = 0;
+    c.proxy_ = &scene_->AddCollider(c, c.serial_, parked);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -90,8 +96,21 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     tracker_.Forget(c.serial_, exits_);
     for (std::size_t i = first; i < exits_.size(); ++i)
         exits_[i].stayingEntry = exits_[i].staying->entries_;
-    scene_->RemoveCollider(*c.proxy_);
+    c.parked_ = scene_->RemoveCollider(*c.proxy_);
+    c.parkedIn_ = id_;
     c.proxy_ = nullptr;
+}
+
+void PhysicsWorld::DropParked(Collider& c) {
+    if (c.parked_ && c.parkedIn_ == id_) scene_->DropParked(*c.parked_);
+    c.parked_ = nullptr;
+    c.parkedIn_ = 0;
+}
+
+void PhysicsWorld::DropParked(Rigidbody& rb) {
+    if (rb.parked_ && rb.parkedIn_ == id_) scene_->DropParked(*rb.parked_);
+    rb.parked_ = nullptr;
+    rb.parkedIn_ = 0;
 }
 
 void PhysicsWorld::ColliderDestroyed(Collider& c) {
@@ -109,12 +128,16 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     assert(!rb.proxy_);
-    scene_->AddBody(rb);
+    BodyProxy* parked = rb.parkedIn_ == id_ ? rb.parked_ : nullptr;
+    rb.parked_ = nullptr;
+    rb.parkedIn_ = 0;
+    scene_->AddBody(rb, parked);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb.proxy_) return;
-    scene_->RemoveBody(*rb.proxy_, !rb.gameObject().activeInHierarchy());
+    rb.parked_ = scene_->RemoveBody(*rb.proxy_, !rb.gameObject().activeInHierarchy());
+    rb.parkedIn_ = id_;
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& rb, bool kinematicChanged) {

@@ -79,6 +79,9 @@ class PhysicsWorld final : public Subsystem {
     void ColliderDestroyed(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+    // The component is being deleted: what was kept for its return goes.
+    void DropParked(Collider& c);
+    void DropParked(Rigidbody& rb);
     void BodySettingsChanged(Rigidbody& rb, bool kinematicChanged);
     Bounds BoundsOf(const Collider& c) const;
 
@@ -94,6 +97,8 @@ class PhysicsWorld final : public Subsystem {
     std::vector<ContactPoint> flipped_;
     StepStats stats_;
     std::uint32_t nextSerial_ = 1;
+    // Tells this world's parked proxies from those of a world since gone.
+    std::uint32_t id_ = 0;
     int hookId_ = 0;
     bool stepping_ = false;
 };

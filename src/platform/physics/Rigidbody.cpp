@@ -36,8 +36,11 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     // Only for a body deleted outside the lifecycle; normally OnDisable ran.
-    if (proxy_ && Engine::HasInstance())
-        if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) w->RemoveBody(*this);
+    if ((proxy_ || parked_) && Engine::HasInstance())
+        if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) {
+            w->RemoveBody(*this);
+            w->DropParked(*this);
+        }
 }
 
 void Rigidbody::OnEnable() {

@@ -147,7 +147,9 @@ class Rigidbody final : public Component {
     Vector3 velocity_{0.0f}, angularVelocity_{0.0f};
     bool sleepOnEntry_ = false;
     Pending pending_;
-    BodyProxy* proxy_ = nullptr;  // owned by the world while the object is active
+    BodyProxy* proxy_ = nullptr;   // owned by the world while the object is active
+    BodyProxy* parked_ = nullptr;  // kept by world `parkedIn_` while not
+    std::uint32_t parkedIn_ = 0;
 };
 
 }  // namespace engine

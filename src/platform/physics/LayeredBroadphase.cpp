@@ -1,0 +1,196 @@
+#include "platform/physics/LayeredBroadphase.h"
+
+#include <bit>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+namespace engine {
+namespace {
+
+// How far a leaf is fattened past its box, so that small moves neither
+// touch the tree nor look for pairs again.
+constexpr btScalar kLeafMargin = 0.05f;
+
+bool Live(const btDbvtNode* leaf) {
+    return static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject != nullptr;
+}
+
+struct PairFinder : btDbvt::ICollide {
+    btOverlappingPairCache* cache;
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b || !Live(a) || !Live(b)) return;
+        cache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
+                                  static_cast<btBroadphaseProxy*>(b->data));
+    }
+};
+
+struct RayTester : btDbvt::ICollide {
+    btBroadphaseRayCallback* callback;
+    void Process(const btDbvtNode* leaf) override {
+        if (Live(leaf)) callback->process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+struct BoxTester : btDbvt::ICollide {
+    btBroadphaseAabbCallback* callback;
+    void Process(const btDbvtNode* leaf) override {
+        if (Live(leaf)) callback->process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+}  // namespace
+
+LayeredBroadphase::LayeredBroadphase() {
+    for (int i = 0; i < kMixed; ++i) treeLayers_[static_cast<std::size_t>(i)] = 1u << i;
+}
+
+LayeredBroadphase::~LayeredBroadphase() {
+    for (auto& t : trees_) t.clear();
+    for (Proxy* p : all_) delete p;
+}
+
+LayerSet LayeredBroadphase::LayersOf(const btBroadphaseProxy& proxy) {
+    return static_cast<const Proxy&>(proxy).set;
+}
+
+LayeredBroadphase::Proxy* LayeredBroadphase::NewProxy() {
+    auto* p = new Proxy();
+    all_.push_back(p);
+    return p;
+}
+
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
+                                                  const btVector3& aabbMax, int /*shapeType*/,
+                                                  void* userPtr, int collisionFilterGroup,
+                                                  int collisionFilterMask,
+                                                  btDispatcher* /*dispatcher*/) {
+    LayerSet set{~0u, ~0u};
+    if (classifier_ && userPtr)
+        set = classifier_->Classify(*static_cast<btCollisionObject*>(userPtr));
+    const int tree = std::popcount(set.layers) == 1 ? std::countr_zero(set.layers) : kMixed;
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // A proxy destroyed on the same tree keeps its leaf there, so objects
+    // coming and going (pooled ones) move a leaf instead of making one.
+    Proxy* p = nullptr;
+    if (std::vector<Proxy*>& spare = spare_[static_cast<std::size_t>(tree)]; !spare.empty()) {
+        p = spare.back();
+        spare.pop_back();
+    }
+    btDbvt& t = trees_[static_cast<std::size_t>(tree)];
+    if (p) {
+        btDbvtVolume v = box;
+        t.update(p->leaf, v);
+    } else {
+        p = NewProxy();
+        p->leaf = t.insert(box, p);
+    }
+    p->m_clientObject = userPtr;
+    p->m_collisionFilterGroup = collisionFilterGroup;
+    p->m_collisionFilterMask = collisionFilterMask;
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    p->m_uniqueId = nextId_++;
+    p->set = set;
+    p->tree = tree;
+    treeLayers_[static_cast<std::size_t>(tree)] |= set.layers;
+    FindPairs(*p);
+    return p;
+}
+
+void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto* p = static_cast<Proxy*>(proxy);
+    pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
+    p->m_clientObject = nullptr;
+    spare_[static_cast<std::size_t>(p->tree)].push_back(p);
+}
+
+void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
+    auto* p = static_cast<Proxy*>(proxy);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    btDbvt& t = trees_[static_cast<std::size_t>(p->tree)];
+    if (Intersect(p->leaf->volume, box)) {
+        // Still inside the fattened leaf: nothing new can touch it.
+        if (!t.update(p->leaf, box, kLeafMargin)) return;
+    } else {
+        t.update(p->leaf, box);  // a jump: no fattening for where it came from
+    }
+    moved_ = true;
+    FindPairs(*p);
+}
+
+void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
+                                btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void LayeredBroadphase::FindPairs(Proxy& p) {
+    PairFinder finder;
+    finder.cache = &pairs_;
+    for (std::size_t i = 0; i < trees_.size(); ++i) {
+        btDbvt& t = trees_[i];
+        if (t.m_root && (p.set.touches & treeLayers_[i]))
+            t.collideTTpersistentStack(t.m_root, p.leaf, finder);
+    }
+}
+
+void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    if (moved_) {
+        // Removing a pair moves the last one into its place.
+        btBroadphasePairArray& list = pairs_.getOverlappingPairArray();
+        for (int i = 0; i < list.size();) {
+            auto* a = static_cast<Proxy*>(list[i].m_pProxy0);
+            auto* b = static_cast<Proxy*>(list[i].m_pProxy1);
+            if (Intersect(a->leaf->volume, b->leaf->volume)) {
+                ++i;
+                continue;
+            }
+            pairs_.removeOverlappingPair(a, b, dispatcher);
+        }
+        moved_ = false;
+    }
+    for (btDbvt& t : trees_)
+        if (t.m_root) t.optimizeIncremental(1 + t.m_leaves / 100);
+}
+
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                const btVector3& aabbMax) {
+    RayTester tester;
+    tester.callback = &rayCallback;
+    for (btDbvt& t : trees_)
+        if (t.m_root)
+            t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                              rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
+                              stack_, tester);
+}
+
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback) {
+    BoxTester tester;
+    tester.callback = &callback;
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (btDbvt& t : trees_)
+        if (t.m_root) t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
+}
+
+void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    bool any = false;
+    btDbvtVolume all;
+    for (const btDbvt& t : trees_) {
+        if (!t.m_root) continue;
+        if (any)
+            Merge(all, t.m_root->volume, all);
+        else
+            all = t.m_root->volume;
+        any = true;
+    }
+    if (!any) all = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    aabbMin = all.Mins();
+    aabbMax = all.Maxs();
+}
+
+}  // namespace engine
