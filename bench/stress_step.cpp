@@ -119,24 +119,39 @@ BENCHMARK(BM_StressStep)
     ->Unit(benchmark::kMillisecond);
 
 // Call sites of the allocations seen while recording: raw return addresses
-// in a fixed table, so recording never allocates. Every kStride-th one is
-// kept, so the sample spreads over the whole measured stretch rather than
-// its first frame.
+// in fixed tables, so recording never allocates. Ours and Bullet's are kept
+// apart, each sampled every n-th time (ours more densely, as they are the
+// fewer), so the sample spreads over the whole measured stretch rather than
+// its first frame and Bullet's many do not crowd ours out.
 constexpr int kDepth = 14;
 constexpr int kSamples = 512;
-constexpr long long kStride = 211;
-void* g_stacks[kSamples][kDepth];
-int g_depths[kSamples];
-std::size_t g_bytes[kSamples];
-std::atomic<long long> g_seen{0};
-std::atomic<int> g_recorded{0};
+struct CallSites {
+    const char* who;
+    long long stride;
+    void* stacks[kSamples][kDepth];
+    int depths[kSamples];
+    std::size_t bytes[kSamples];
+    std::atomic<long long> seen{0};
+    std::atomic<int> recorded{0};
+};
+CallSites g_ours{"ours", 7, {}, {}, {}};
+CallSites g_bullets{"Bullet's", 211, {}, {}, {}};
+std::atomic<bool> g_recording{false};
+// Bullet's share of the count, apart from ours.
+std::atomic<long long> g_bulletAllocations{0};
 
-void RecordAllocation(std::size_t bytes) {
-    if (g_seen.fetch_add(1, std::memory_order_relaxed) % kStride != 0) return;
-    const int i = g_recorded.fetch_add(1, std::memory_order_relaxed);
+__attribute__((noinline)) void Record(CallSites& sites, std::size_t bytes) {
+    if (sites.seen.fetch_add(1, std::memory_order_relaxed) % sites.stride != 0) return;
+    const int i = sites.recorded.fetch_add(1, std::memory_order_relaxed);
     if (i >= kSamples) return;
-    g_depths[i] = backtrace(g_stacks[i], kDepth);
-    g_bytes[i] = bytes;
+    sites.depths[i] = backtrace(sites.stacks[i], kDepth);
+    sites.bytes[i] = bytes;
+}
+
+__attribute__((noinline)) void RecordAllocation(std::size_t bytes) {
+    Record(g_ours, bytes);
+    // Not a tail call, so this frame shows in the stack like Bullet's hook.
+    __asm__ volatile("" ::: "memory");
 }
 
 std::string Demangled(const char* symbol) {
@@ -152,21 +167,24 @@ std::string Demangled(const char* symbol) {
     return out;
 }
 
-void PrintCallSites() {
-    const int n = std::min(g_recorded.load(), kSamples);
-    std::map<std::string, int> sites;
+void PrintCallSites(CallSites& sites) {
+    const int n = std::min(sites.recorded.load(), kSamples);
+    if (n == 0) return;
+    std::map<std::string, int> found;
     for (int i = 0; i < n; ++i) {
-        char** symbols = backtrace_symbols(g_stacks[i], g_depths[i]);
+        char** symbols = backtrace_symbols(sites.stacks[i], sites.depths[i]);
         if (!symbols) continue;
-        // 0: RecordAllocation, 1: operator new; then the caller's chain.
-        std::string chain = std::to_string(g_bytes[i]) + " bytes";
-        for (int f = 2; f < g_depths[i] && f < 9; ++f) chain += "\n      " + Demangled(symbols[f]);
+        // 0: Record, 1: the hook that called it, 2: the allocator; then the caller's chain.
+        std::string chain = std::to_string(sites.bytes[i]) + " bytes";
+        for (int f = 3; f < sites.depths[i] && f < 10; ++f)
+            chain += "\n      " + Demangled(symbols[f]);
         std::free(symbols);
-        ++sites[chain];
+        ++found[chain];
     }
-    std::fprintf(stderr, "steady fight: %d allocations sampled (one in %lld), by call site:\n", n,
-                 kStride);
-    for (const auto& [chain, count] : sites)
+    std::fprintf(stderr,
+                 "steady fight: %d of %s allocations sampled (one in %lld), by call site:\n", n,
+                 sites.who, sites.stride);
+    for (const auto& [chain, count] : found)
         std::fprintf(stderr, "  %dx %s\n", count, chain.c_str());
 }
 
@@ -190,7 +208,9 @@ void BM_SteadyFight(benchmark::State& state) {
     frames.reserve(kFightFrames);
     long long framesWithAllocations = 0;
     const long long allocsBefore = bench::Allocations();
+    const long long bulletBefore = g_bulletAllocations.load();
     bench::g_onAllocation = RecordAllocation;
+    g_recording = true;
     for (auto _ : state) {
         aim();
         const long long a0 = bench::Allocations();
@@ -202,14 +222,19 @@ void BM_SteadyFight(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
     }
     bench::g_onAllocation = nullptr;
+    g_recording = false;
     const double allocs = double(bench::Allocations() - allocsBefore);
+    const double bulletAllocs = double(g_bulletAllocations.load() - bulletBefore);
     app::InputBridge::Aim(0, 0, false);
     state.counters["zombies"] = zombies;
     state.counters["respawned"] = double(Horde()->SpawnedTotal() - spawnedBefore);
     state.counters["frame_ms"] = bench::Median(frames);
     state.counters["allocs_per_frame"] = frames.empty() ? 0 : allocs / double(frames.size());
+    state.counters["bullet_allocs_per_frame"] =
+        frames.empty() ? 0 : bulletAllocs / double(frames.size());
     state.counters["frames_with_allocs"] = double(framesWithAllocations);
-    if (allocs > 0) PrintCallSites();
+    PrintCallSites(g_ours);
+    PrintCallSites(g_bullets);
 }
 
 BENCHMARK(BM_SteadyFight)
@@ -222,7 +247,8 @@ BENCHMARK(BM_SteadyFight)
 // Bullet allocates through its own hooks, not operator new: counted too.
 void* BulletAlloc(size_t n) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (bench::g_onAllocation) bench::g_onAllocation(n);
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_recording.load(std::memory_order_relaxed)) Record(g_bullets, n);
     return std::malloc(n ? n : 1);
 }
 void BulletFree(void* p) {

@@ -37,7 +37,8 @@ fs::path DefaultDataDir() {
 GameSession::GameSession(const Options& o) {
     engine::Log::SetVerbose(o.verbose);
     traceSink_ = engine::Log::AddSink([](engine::LogLevel, const std::string& line) {
-        engine::Trace::Get().Emit("log", {{"text", line}});
+        engine::Trace& trace = engine::Trace::Get();
+        if (trace.enabled()) trace.Emit("log", {{"text", line}});
     });
     if (!o.logFile.empty()) {
         logFile_ = std::fopen(o.logFile.c_str(), "a");

@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <cassert>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/assets/TypeRegistry.h"
@@ -11,6 +14,25 @@
 #include "platform/core/Scheduler.h"
 
 namespace engine {
+
+namespace {
+std::unordered_map<std::type_index, std::uint16_t>& Kinds() {
+    static std::unordered_map<std::type_index, std::uint16_t> kinds;
+    return kinds;
+}
+}  // namespace
+
+std::uint16_t detail::KindOf(const std::type_info& type) {
+    auto& kinds = Kinds();
+    auto [it, added] =
+        kinds.try_emplace(std::type_index(type), static_cast<std::uint16_t>(kinds.size()));
+    assert(kinds.size() <= 0xffff && "too many component types");
+    return it->second;
+}
+
+std::size_t detail::KindCount() {
+    return Kinds().size();
+}
 
 bool Component::isActiveAndEnabled() const {
     return gameObject_->activeInHierarchy() && enabledSelf() && !destroying_;

@@ -2,8 +2,11 @@
 // A component: one concern of a game object. The object owns it; it lives
 // until the object or the component is destroyed. Hooks are called by the
 // engine in the order of the frame (see Engine.h); all are empty by default.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Arg.h"
@@ -81,6 +84,10 @@ public:
     // Internal to the engine.
     struct Internal;
 
+    // A dense number for this component's C++ type, given when it is
+    // attached to its object.
+    std::uint16_t kind() const { return kind_; }
+
 private:
     friend struct Internal;
     friend class GameObject;
@@ -93,7 +100,39 @@ private:
     bool destroying_ = false;
     std::int32_t updateSlot_ = -1;
     std::int32_t fixedSlot_ = -1;
+    std::uint16_t kind_ = 0;
 };
+
+namespace detail {
+
+// The dense number of a component type (made on first sight), and how many
+// there are so far.
+std::uint16_t KindOf(const std::type_info& type);
+std::size_t KindCount();
+
+// Component queries ask "is this a T?" of every component they pass. A
+// dynamic_cast answers by walking the class tree, comparing type names on
+// the way; the answer only depends on the component's own type, so it is
+// worked out once per type and kept. Main thread only, like the objects.
+template <class T>
+inline std::vector<std::uint8_t> g_isA;  // by kind: 0 not known yet, 1 a T, 2 not a T
+
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        auto& answers = g_isA<T>;
+        const std::size_t k = c->kind();
+        if (k >= answers.size()) answers.resize(std::max(KindCount(), k + 1), 0);
+        std::uint8_t& answer = answers[k];
+        if (answer == 0) answer = dynamic_cast<T*>(c) ? 1 : 2;
+        return answer == 1 ? static_cast<T*>(c) : nullptr;
+    } else {
+        // An interface the component may also implement (a cross cast).
+        return dynamic_cast<T*>(c);
+    }
+}
+
+}  // namespace detail
 
 // Hook flags of T, for the engine's update lists.
 template <class T>

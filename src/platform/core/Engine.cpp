@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/assets/ContentRoots.h"
@@ -16,6 +17,11 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+}
+
+std::size_t detail::NextSubsystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
 }
 
 Engine::Engine(EngineConfig config) {
@@ -38,9 +44,14 @@ Engine::~Engine() {
     scenes_.reset();
     resources_.reset();
     Lifecycle::DestroyAll(*templates_);
-    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it)
-        subsystems_.erase(typeid(**it));
+    // Each leaves the table before it dies, as its destructor may look for
+    // the others.
+    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) {
+        std::unique_ptr<engine::Subsystem> dying = std::move(subsystems_[*it]);
+        dying.reset();
+    }
     subsystemOrder_.clear();
+    subsystems_.clear();
     scheduler_.reset();
     tags_.clear();
     g_current = nullptr;

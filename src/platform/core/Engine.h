@@ -110,8 +110,9 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<SettingsStore> settings_;
-    std::unordered_map<std::type_index, std::unique_ptr<engine::Subsystem>> subsystems_;
-    std::vector<engine::Subsystem*> subsystemOrder_;
+    // By slot (see detail::SubsystemSlot); empty where a type has none yet.
+    std::vector<std::unique_ptr<engine::Subsystem>> subsystems_;
+    std::vector<std::size_t> subsystemOrder_;  // slots, oldest first
 
     struct Hook {
         int id;
@@ -153,21 +154,34 @@ void Destroy(Component* component, float delay = 0);
 // Keeps a root object (and its children) across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+namespace detail {
+std::size_t NextSubsystemSlot();
+// Subsystems are looked up many times a frame: each type gets a fixed slot
+// in the engine's table, rather than a hash of its type name every time.
+template <class S>
+std::size_t SubsystemSlot() {
+    static const std::size_t slot = NextSubsystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class S>
 S& Engine::Subsystem() {
-    auto it = subsystems_.find(typeid(S));
-    if (it != subsystems_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = detail::SubsystemSlot<S>();
+    if (slot < subsystems_.size() && subsystems_[slot]) return static_cast<S&>(*subsystems_[slot]);
+    // Its constructor may make other subsystems (and grow the table) first.
     auto s = std::make_unique<S>();
     S& ref = *s;
-    subsystemOrder_.push_back(s.get());
-    subsystems_.emplace(typeid(S), std::move(s));
+    if (slot >= subsystems_.size()) subsystems_.resize(slot + 1);
+    subsystemOrder_.push_back(slot);
+    subsystems_[slot] = std::move(s);
     return ref;
 }
 
 template <class S>
 S* Engine::FindSubsystem() const {
-    auto it = subsystems_.find(typeid(S));
-    return it == subsystems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = detail::SubsystemSlot<S>();
+    return slot < subsystems_.size() ? static_cast<S*>(subsystems_[slot].get()) : nullptr;
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo* t
     raw->gameObject_ = this;
     raw->type_ = type ? type : TypeRegistry::Instance().FindByCpp(typeid(*raw));
     raw->hooks_ = hooks;
+    raw->kind_ = detail::KindOf(typeid(*raw));
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Lifecycle::AwakeAndEnable(*raw);
 }

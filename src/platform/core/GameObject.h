@@ -111,7 +111,7 @@ T* GameObject::GetComponent() const {
         return const_cast<Transform*>(&transform_);
     } else {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
 }
@@ -119,7 +119,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c.get()); t && !c->destroying_) out.push_back(t);
 }
 
 template <class T>

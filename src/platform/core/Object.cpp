@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is reserved for "no object"
@@ -33,6 +30,8 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        detail::g_objectSlots = t.slots.data();
+        detail::g_objectSlotCount = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     handle_ = {index, t.slots[index].generation};
@@ -47,13 +46,6 @@ Object::~Object() {
     ++s.generation;
     t.free.push_back(handle_.index);
     --t.live;
-}
-
-Object* Object::Resolve(HandleId id) {
-    ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 std::uint32_t Object::LiveCount() { return Table().live; }

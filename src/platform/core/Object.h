@@ -25,12 +25,30 @@ public:
     std::uint32_t instanceId() const { return handle_.index; }
 
     // The live object behind a handle, or nullptr.
-    static Object* Resolve(HandleId id);
+    static inline Object* Resolve(HandleId id);
     // Objects alive now (for leak checks in tests).
     static std::uint32_t LiveCount();
 
 private:
     HandleId handle_;
 };
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The object table as handles read it: weak handles are resolved all over
+// every frame, so the look-up is inline. Kept in step by Object's
+// constructor whenever the table grows.
+inline const ObjectSlot* g_objectSlots = nullptr;
+inline std::uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Resolve(HandleId id) {
+    if (id.index == 0 || id.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 }  // namespace engine

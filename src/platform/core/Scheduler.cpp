@@ -125,18 +125,19 @@ void Scheduler::AddInvoke(Component& owner, std::string_view method, double dela
         return;
     }
     double now = Time::timeAsDouble();
-    invokes_.push_back(Invoke{Ref<Component>(owner), m, std::string(method), now + std::max(0.0, delay),
-                              repeat, ++invokeSeq_, false});
+    invokes_.push_back(
+        Invoke{Ref<Component>(owner), m, now + std::max(0.0, delay), repeat, ++invokeSeq_, false});
 }
 
 void Scheduler::CancelInvokes(const Component& owner, std::string_view method, bool all) {
     for (Invoke& i : invokes_)
-        if (i.owner.get() == &owner && (all || i.name == method)) i.cancelled = true;
+        if (i.owner.get() == &owner && (all || i.method->name == method)) i.cancelled = true;
 }
 
 bool Scheduler::HasInvoke(const Component& owner, std::string_view method, bool any) const {
     for (const Invoke& i : invokes_)
-        if (!i.cancelled && i.owner.get() == &owner && (any || i.name == method)) return true;
+        if (!i.cancelled && i.owner.get() == &owner && (any || i.method->name == method))
+            return true;
     return false;
 }
 

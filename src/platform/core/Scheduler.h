@@ -53,8 +53,7 @@ public:
 private:
     struct Invoke {
         Ref<Component> owner;
-        const MethodInfo* method;
-        std::string name;
+        const MethodInfo* method;  // its name is the one asked for
         double due;
         double repeat;  // < 0: once
         std::uint64_t seq;

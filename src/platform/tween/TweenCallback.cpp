@@ -4,8 +4,15 @@
 
 namespace engine {
 
-TweenCallback::TweenCallback(Component& target, std::string method)
-    : owner_(target), method_(std::move(method)), guarded_(true) {}
+TweenCallback::TweenCallback(Component& target, std::string_view method)
+    : owner_(target), guarded_(true) {
+    if (!method.empty() && target.type()) bound_ = target.type()->FindMethod(method);
+    if (!bound_) method_ = std::string(method);
+}
+
+const std::string& TweenCallback::method() const {
+    return bound_ ? bound_->name : method_;
+}
 
 bool TweenCallback::Call() const {
     return Dispatch(0, false);
@@ -17,11 +24,11 @@ bool TweenCallback::Call(int index) const {
 bool TweenCallback::Dispatch(int index, bool hasIndex) const {
     Component* owner = owner_.get();
     if (guarded_ && !owner) return false;
-    if (!method_.empty()) {
+    if (const std::string& name = method(); !name.empty()) {
         // A waypoint handler may or may not care which point was reached.
-        const MethodInfo* m = owner->type() ? owner->type()->FindMethod(method_) : nullptr;
+        const MethodInfo* m = owner->type() ? owner->type()->FindMethod(name) : nullptr;
         const bool wantsIndex = hasIndex && m && m->arg != ArgKind::None;
-        return owner->CallMethod(method_, wantsIndex ? Arg{index} : Arg{});
+        return owner->CallMethod(name, wantsIndex ? Arg{index} : Arg{});
     }
     if (!fn_) return false;
     fn_(index);
@@ -43,10 +50,10 @@ Result<void> FieldCodec<TweenCallback>::Read(const nlohmann::json& j, TweenCallb
 }
 
 nlohmann::json FieldCodec<TweenCallback>::Write(const TweenCallback& v) {
-    if (v.method_.empty()) return nullptr;
+    if (v.method().empty()) return nullptr;
     nlohmann::json j = FieldCodec<Ref<Component>>::Write(v.owner_);
     if (j.is_null()) j = nlohmann::json::object();
-    j["method"] = v.method_;
+    j["method"] = v.method();
     return j;
 }
 

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/assets/FieldCodec.h"
@@ -20,6 +21,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
+
+struct MethodInfo;
 
 class TweenCallback {
   public:
@@ -39,9 +42,9 @@ class TweenCallback {
         guarded_ = true;
     }
     // The method bound under `method` on `target`'s type.
-    TweenCallback(Component& target, std::string method);
+    TweenCallback(Component& target, std::string_view method);
 
-    bool empty() const { return !fn_ && method_.empty(); }
+    bool empty() const { return !fn_ && !bound_ && method_.empty(); }
     explicit operator bool() const { return !empty(); }
 
     // Calls it (a bound method that takes an argument gets `index`; one that
@@ -50,7 +53,7 @@ class TweenCallback {
     bool Call(int index) const;
 
     const Ref<Component>& owner() const { return owner_; }
-    const std::string& method() const { return method_; }
+    const std::string& method() const;
 
   private:
     friend struct FieldCodec<TweenCallback>;
@@ -58,6 +61,9 @@ class TweenCallback {
 
     std::function<void(int)> fn_;
     Ref<Component> owner_;
+    // A name the owner's type binds is kept as that method's own, so making
+    // a callback in play copies no text; any other name is kept as given.
+    const MethodInfo* bound_ = nullptr;
     std::string method_;
     bool guarded_ = false;
 };

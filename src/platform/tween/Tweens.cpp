@@ -8,6 +8,16 @@
 namespace engine {
 namespace {
 
+// Blocks of finished function colour targets, kept for the next one: a hit
+// flash makes one or two of these, and a fight makes hits all the time.
+// Trivially destructible, so blocks still here at exit stay reachable.
+struct SpareBlocks {
+    static constexpr int kMax = 64;
+    void* blocks[kMax];
+    int count;
+};
+constinit SpareBlocks g_spareColorTargets{};
+
 class FunctionColorTarget final : public ColorTarget {
   public:
     FunctionColorTarget(Component& owner, std::function<Color()> get,
@@ -16,6 +26,21 @@ class FunctionColorTarget final : public ColorTarget {
     Color GetColor() const override { return get_(); }
     void SetColor(const Color& c) override { set_(c); }
     const Object* colorOwner() const override { return &owner_; }
+
+    // Main thread only, like the tweens.
+    static void* operator new(std::size_t n) {
+        SpareBlocks& s = g_spareColorTargets;
+        if (n == sizeof(FunctionColorTarget) && s.count > 0) return s.blocks[--s.count];
+        return ::operator new(n);
+    }
+    static void operator delete(void* p, std::size_t n) {
+        SpareBlocks& s = g_spareColorTargets;
+        if (n == sizeof(FunctionColorTarget) && s.count < SpareBlocks::kMax) {
+            s.blocks[s.count++] = p;
+            return;
+        }
+        ::operator delete(p);
+    }
 
   private:
     Component& owner_;  // the tween stops before it dies

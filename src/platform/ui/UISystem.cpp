@@ -75,13 +75,8 @@ void UISystem::ApplyAnchors(const UIRoot& root) {
 
 void UISystem::CollectDrawList(std::vector<UIWidget*>& out) const {
     // The panel depth walks up the hierarchy: once per widget, not per comparison.
-    struct Keyed {
-        int panel, depth;
-        std::size_t order;
-        UIWidget* widget;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(widgets_.size());
+    std::vector<Keyed>& keyed = keyed_;
+    keyed.clear();
     for (std::size_t i = 0; i < widgets_.size(); ++i)
         keyed.push_back({widgets_[i]->panelDepth(), widgets_[i]->depth, i, widgets_[i]});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -94,7 +89,7 @@ void UISystem::CollectDrawList(std::vector<UIWidget*>& out) const {
 }
 
 UIWidget* UISystem::HitTest(const Vector2& screen) const {
-    std::vector<UIWidget*> order;
+    std::vector<UIWidget*>& order = hitOrder_;
     CollectDrawList(order);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if ((*it)->raycastTarget && (*it)->Contains(screen)) return *it;

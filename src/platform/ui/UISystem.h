@@ -97,6 +97,14 @@ class UISystem final : public Subsystem {
     bool FocusPoint(UIButton& button, Vector2& screen) const;
     void SetFocus(UIButton* button);
     std::vector<UIWidget*> widgets_;
+    // Reused by the draw order and hit tests, which run several times a frame.
+    struct Keyed {
+        int panel, depth;
+        std::size_t order;
+        UIWidget* widget;
+    };
+    mutable std::vector<Keyed> keyed_;
+    mutable std::vector<UIWidget*> hitOrder_;
     std::vector<UIRoot*> roots_;
     std::vector<UIButton*> buttons_;
     Ref<UIButton> pressed_, hovered_, focused_;

@@ -31,6 +31,61 @@ struct ObjectModelTest : ::testing::Test {
     Engine engine;
 };
 
+// A small class tree for component queries: bases, siblings, an interface
+// beside Component, and a type whose Component part is not its first base.
+class Shape : public Behaviour {};
+class Round : public Shape {};
+class Square : public Shape {};
+class Loud {
+  public:
+    virtual ~Loud() = default;
+    virtual int volume() const = 0;
+};
+class Siren : public Component, public Loud {
+  public:
+    int volume() const override { return 3; }
+};
+class Labelled {
+  public:
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+class Marker : public Labelled, public Behaviour {};
+
+TEST_F(ObjectModelTest, ComponentQueriesFollowTheClassTree) {
+    GameObject* a = engine.CreateGameObject("A");
+    Round* round = a->AddComponent<Round>();
+    Siren* siren = a->AddComponent<Siren>();
+    Marker* marker = a->AddComponent<Marker>();
+    Square* square = a->AddComponent<Square>();
+    GameObject* b = engine.CreateGameObject("B");
+    Square* onlySquare = b->AddComponent<Square>();
+
+    // Asked twice each: the second answer must not differ from the first.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(a->GetComponent<Shape>(), round);
+        EXPECT_EQ(a->GetComponent<Square>(), square);
+        EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Shape>(), onlySquare);
+        EXPECT_EQ(b->GetComponent<Siren>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Marker>(), marker);
+        EXPECT_EQ(a->GetComponent<Marker>()->label, 7);
+        EXPECT_EQ(a->GetComponent<Behaviour>(), round);
+        ASSERT_NE(a->GetComponent<Loud>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Loud>()->volume(), 3);
+        EXPECT_EQ(a->GetComponent<Loud>(), static_cast<Loud*>(siren));
+        std::vector<Shape*> shapes;
+        a->GetComponents(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{round, square}));
+    }
+
+    Destroy(round);
+    engine.Tick(kFrame);
+    EXPECT_EQ(a->GetComponent<Shape>(), square);
+    EXPECT_EQ(a->GetComponent<Round>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Behaviour>(), marker);
+}
+
 TEST_F(ObjectModelTest, LookUpsByTagSkipInactiveObjects) {
     GameObject* a = engine.CreateGameObject("A");
     GameObject* b = engine.CreateGameObject("B");

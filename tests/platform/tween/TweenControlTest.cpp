@@ -24,6 +24,27 @@ TEST_F(TweenControlTest, CompletionCallsACallableOrAMethodBoundByName) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(TweenControlTest, ACallbackNamingAnUnboundMethodKeepsTheNameAndWarnsWhenCalled) {
+    Transform& t = Make("Body");
+    auto* listener = t.gameObject().AddComponent<TweenListener>();
+    const TweenCallback bound(*listener, "Done");
+    const TweenCallback unbound(*listener, "NoSuchMethodOnTheListener");
+    EXPECT_EQ(bound.method(), "Done");
+    EXPECT_EQ(unbound.method(), "NoSuchMethodOnTheListener");
+    EXPECT_TRUE(unbound);
+    EXPECT_FALSE(TweenCallback(*listener, ""));
+    ErrorCapture errors;
+    TweenParams p = kLinearSecond;
+    p.onComplete = unbound;
+    Tween tween = Tweens::Move(t, {1, 0, 0}, p);
+    Frames(61);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(listener->completes, 0);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("NoSuchMethodOnTheListener"), std::string::npos)
+        << errors.lines[0];
+}
+
 TEST_F(TweenControlTest, CallbacksOfDestroyedComponentsAreSkipped) {
     Transform& t = Make("Body");
     GameObject* other = engine.CreateGameObject("Listener");
