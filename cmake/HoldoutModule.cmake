@@ -63,11 +63,48 @@ function(holdout_test_suite name dir)
   if(T_WINDOWS)
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_WINDOWS}"
       PROPERTIES LABELS ${name} RESOURCE_LOCK display)
+    holdout_sanitizer_environment(test_${name} windows)
     if(NOT T_WINDOWS STREQUAL "*")
       gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_WINDOWS}"
         PROPERTIES LABELS ${name})
+      holdout_sanitizer_environment(test_${name} others)
     endif()
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    holdout_sanitizer_environment(test_${name} all)
   endif()
+endfunction()
+
+# Under the sanitizers every test, and every program a test starts, stops at
+# the first fault, and LeakSanitizer leaves out what the system libraries
+# (the GL driver, D-Bus) allocate and never free (tests/sanitizers/lsan.supp).
+# The GL driver is unloaded before the leak check runs, and a leak from an
+# unloaded library names no library a suppression could match: loading the
+# driver up front keeps it until exit.
+# The environment is set from a file ctest reads right after each set of
+# discovered tests, as gtest_discover_tests cannot pass a property whose
+# value is a list.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  find_file(HOLDOUT_GL_DRIVER swrast_dri.so
+    PATHS "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri" NO_DEFAULT_PATH)
+  find_library(HOLDOUT_GLX_VENDOR NAMES libGLX_mesa.so.0)
+  set(HOLDOUT_SANITIZER_ENV
+    "ASAN_OPTIONS=check_initialization_order=1:detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+  if(HOLDOUT_GL_DRIVER AND HOLDOUT_GLX_VENDOR)
+    list(APPEND HOLDOUT_SANITIZER_ENV "LD_PRELOAD=${HOLDOUT_GL_DRIVER}:${HOLDOUT_GLX_VENDOR}")
+  endif()
+endif()
+
+function(holdout_sanitizer_environment target part)
+  if(NOT HOLDOUT_SANITIZER_ENV)
+    return()
+  endif()
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_${part}_sanitizer_env.cmake")
+  file(WRITE "${file}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${HOLDOUT_SANITIZER_ENV}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()

@@ -65,8 +65,10 @@ constexpr const char* kLevelThree = R"({ "objects": [
 ] })";
 
 struct LevelThreeTest : ObjectiveFixture {
-    BuiltObjects built;
-    Ref<GameObject> Get(const std::string& id) { return built.ids.at(id); }
+    // Handles, not the loader's pointers: the test asks after objects the
+    // level has destroyed, and a handle reads as empty where a pointer dangles.
+    std::unordered_map<std::string, Ref<GameObject>> ids;
+    Ref<GameObject> Get(const std::string& id) { return ids.at(id); }
     LevelThreeControl* door = nullptr;
     FindTargetMove* guide = nullptr;
     Transform* soldier = nullptr;
@@ -75,10 +77,9 @@ struct LevelThreeTest : ObjectiveFixture {
         ObjectiveFixture::SetUp();
         auto result = SceneLoader::BuildJson(engine, nlohmann::json::parse(kLevelThree), "Level3");
         ASSERT_TRUE(result) << result.error();
-        built = std::move(*result);
-        std::unordered_map<std::string, GameObject*> ids = built.ids;
+        BuiltObjects built = std::move(*result);
+        for (const auto& [id, object] : built.ids) ids.emplace(id, object);
         SceneLoader::Commit(built, engine.activeScene());
-        built.ids = std::move(ids);
         door = Get("door")->GetComponent<LevelThreeControl>();
         guide = Get("player")->GetComponent<FindTargetMove>();
         soldier = &Get("player")->transform();
