@@ -91,6 +91,21 @@ long ResidentKb() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// AddressSanitizer holds freed memory back in its quarantine and never hands
+// it to the system, so under it resident memory grows with what was freed,
+// not with what the game keeps: the figure is still printed, not judged.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeansOurs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMemoryMeansOurs = false;
+#else
+constexpr bool kResidentMemoryMeansOurs = true;
+#endif
+#else
+constexpr bool kResidentMemoryMeansOurs = true;
+#endif
+
 double SoakReport::rssGrowthPercent() const {
     if (rssAfterRoundOneKb <= 0) return 0;
     return 100.0 * double(rssEndKb - rssAfterRoundOneKb) / double(rssAfterRoundOneKb);
@@ -271,7 +286,7 @@ engine::Result<SoakReport> RunSoak(const SoakConfig& config,
     report.rssEndKb = ResidentKb();
     report.gameSeconds = engine::Time::unscaledTimeAsDouble();
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    if (report.rssGrowthPercent() >= 100.0 * kGrowthLimit)
+    if (kResidentMemoryMeansOurs && report.rssGrowthPercent() >= 100.0 * kGrowthLimit)
         report.failures.push_back("resident memory grew by " + Fixed(report.rssGrowthPercent(), 2) +
                                   " % after the first round");
     // A level's pools are made anew with it, and its peak is the most
