@@ -90,18 +90,6 @@ engine::Result<nlohmann::json> ReadJson(const std::filesystem::path& file) {
     return doc;
 }
 
-// A player can press only what is on top: a button under a panel's dimmer
-// is out of reach. A point that hits nothing counts as reachable, so that a
-// button the hit test cannot resolve (a flattened scale) is not given up.
-bool Reachable(const UIButton& button) {
-    const auto* face = button.gameObject().GetComponent<engine::UIWidget>();
-    const engine::UIRoot* root = face ? face->root() : nullptr;
-    if (!root) return true;  // not drawn by a UI: nothing can cover it
-    const engine::Vector2 at = root->UIToScreen(face->rootRect().center());
-    const engine::UIWidget* top = engine::UISystem::Get().HitTest(at);
-    return !top || top->gameObject().GetComponentInParent<UIButton>() == &button;
-}
-
 }  // namespace
 
 engine::Result<std::unique_ptr<Autopilot>> Autopilot::Create(engine::Engine& engine) {
@@ -161,12 +149,18 @@ void Autopilot::EnterScene(const std::string& name) {
     if (plan_) engine::Log::Info("autopilot: playing ", name, " (", plan_->steps.size(), " steps)");
 }
 
+void Autopilot::ForgetUI() {
+    buttonsSeen_ = false;
+    drawOrderSeen_ = false;
+}
+
 void Autopilot::Release() {
     InputBridge::Move(0, 0);
     InputBridge::Aim(0, 0, false);
 }
 
 void Autopilot::Frame() {
+    ForgetUI();
     engine::Engine& e = engine::Engine::Get();
     const std::string& name = e.activeScene().name();
     if (name != scene_) {
@@ -195,18 +189,51 @@ void Autopilot::Frame() {
 
 // --- Buttons -------------------------------------------------------------
 
+// A player can press only what is on top: a button under a panel's dimmer
+// is out of reach. A point that hits nothing counts as reachable, so that a
+// button the hit test cannot resolve (a flattened scale) is not given up.
+// The hit test is the UI's own, run on a draw order sorted once a frame.
+bool Autopilot::Reachable(const UIButton& button) const {
+    const auto* face = button.gameObject().GetComponent<engine::UIWidget>();
+    const engine::UIRoot* root = face ? face->root() : nullptr;
+    if (!root) return true;  // not drawn by a UI: nothing can cover it
+    if (!drawOrderSeen_) {
+        engine::UISystem::Get().CollectDrawList(drawOrder_);
+        drawOrderSeen_ = true;
+    }
+    const engine::Vector2 at = root->UIToScreen(face->rootRect().center());
+    const engine::UIWidget* top = nullptr;
+    for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->Contains(at)) {
+            top = *it;
+            break;
+        }
+    return !top || top->gameObject().GetComponentInParent<UIButton>() == &button;
+}
+
 UIButton* Autopilot::FindButton(const std::string& method, const std::string* arg) const {
-    const auto& objects = engine::Engine::Get().activeScene().objects();
-    for (const auto& o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        auto* b = o->GetComponent<UIButton>();
-        if (!b || !b->isClickable() || !Reachable(*b)) continue;
+    if (!buttonsSeen_) {
+        seenButtons_.clear();
+        for (const auto& o : engine::Engine::Get().activeScene().objects()) {
+            if (!o->activeInHierarchy()) continue;
+            if (auto* b = o->GetComponent<UIButton>()) seenButtons_.push_back({b, -1});
+        }
+        buttonsSeen_ = true;
+    }
+    // The cheap tests first; the first button in scene order that passes
+    // them all is the one, whatever the order of the tests.
+    for (SeenButton& seen : seenButtons_) {
+        UIButton* b = seen.button;
+        if (!b->isClickable()) continue;
+        const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(), [&](auto& binding) {
+            return binding.method == method &&
+                   (!arg || (binding.hasArgument && binding.argument == *arg));
+        });
+        if (!bound) continue;
         if (std::any_of(ignored_.begin(), ignored_.end(), [&](auto& r) { return r.get() == b; }))
             continue;
-        for (const auto& binding : b->onClick)
-            if (binding.method == method &&
-                (!arg || (binding.hasArgument && binding.argument == *arg)))
-                return b;
+        if (seen.reachable < 0) seen.reachable = Reachable(*b) ? 1 : 0;
+        if (seen.reachable) return b;
     }
     return nullptr;
 }
@@ -231,6 +258,7 @@ bool Autopilot::PressWhenReady(UIButton* button) {
         ignored_.emplace_back(button);
     }
     InputBridge::Click(button->gameObject());
+    ForgetUI();
     return true;
 }
 
@@ -269,6 +297,7 @@ bool Autopilot::HandleLose() {
         if (UIButton* b = FindButton(m, nullptr)) {
             engine::Log::Info("autopilot: lost; trying ", m);
             InputBridge::Click(b->gameObject());
+            ForgetUI();
             loseTry_ = (loseTry_ + i + 1) % plan_->onLose.size();
             break;
         }

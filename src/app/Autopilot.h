@@ -28,6 +28,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class UIButton;
+class UIWidget;
 }  // namespace engine
 
 namespace app {
@@ -88,6 +89,11 @@ class Autopilot {
     std::vector<engine::GameObject*> Select(const PlanSelector& sel) const;
     engine::GameObject* Nearest(const std::vector<engine::GameObject*>& objs) const;
     engine::UIButton* FindButton(const std::string& method, const std::string* arg) const;
+    // A player can press only what is on top (see the .cpp).
+    bool Reachable(const engine::UIButton& button) const;
+    // The frame's view of the UI is gathered once and dropped when the frame
+    // starts or a click may have changed the UI.
+    void ForgetUI();
     bool Won() const;
     bool LosePanelShown() const;
 
@@ -114,6 +120,16 @@ class Autopilot {
     std::vector<engine::Ref<engine::UIButton>> ignored_;
     std::size_t loseTry_ = 0;
     float loseNext_ = 0;
+    // This frame's buttons on active objects, in scene order, with whether
+    // each is on top (-1: not tested yet); and the widgets back to front.
+    struct SeenButton {
+        engine::UIButton* button;
+        int reachable;
+    };
+    mutable std::vector<SeenButton> seenButtons_;
+    mutable bool buttonsSeen_ = false;
+    mutable std::vector<engine::UIWidget*> drawOrder_;
+    mutable bool drawOrderSeen_ = false;
 
     // Play in this scene.
     bool playStarted_ = false;

@@ -1,5 +1,6 @@
 #include "platform/audio/NullAudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
@@ -8,22 +9,35 @@ namespace engine {
 
 VoiceId NullAudioBackend::Start(const std::shared_ptr<AudioClip>& clip, const VoiceParams& params) {
     const VoiceId id = next_++;
-    voices_[id] = Voice{clip, params.loop, false, params.volume, std::max(0.0f, params.startTime)};
+    auto slot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.id; });
+    if (slot == slots_.end()) slot = slots_.emplace(slots_.end());
+    slot->id = id;
+    slot->voice = Voice{clip, params.loop, false, params.volume, std::max(0.0f, params.startTime)};
+    ++live_;
     return id;
 }
 
 NullAudioBackend::Voice* NullAudioBackend::Get(VoiceId voice) {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
+    return const_cast<Voice*>(Find(voice));
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
+    if (!voice) return nullptr;
+    for (const Slot& s : slots_)
+        if (s.id == voice) return &s.voice;
+    return nullptr;
+}
+
+void NullAudioBackend::Free(Slot& slot) {
+    slot.id = 0;
+    slot.voice.clip.reset();  // the clip may be unloaded meanwhile
+    --live_;
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {
-    voices_.erase(voice);
+    if (!voice) return;
+    for (Slot& s : slots_)
+        if (s.id == voice) return Free(s);
 }
 
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
@@ -54,19 +68,19 @@ void NullAudioBackend::Seek(VoiceId voice, float seconds) {
 }
 
 void NullAudioBackend::Update(float unscaledDelta) {
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& v = it->second;
+    for (Slot& s : slots_) {
+        if (!s.id) continue;
+        Voice& v = s.voice;
         if (!v.paused) v.position += unscaledDelta;
         const bool bounded = v.clip->lengthKnown;
         const double length = v.clip->length;
         if (bounded && v.position >= length) {
             if (!v.loop || length <= 0) {
-                it = voices_.erase(it);
+                Free(s);
                 continue;
             }
             v.position = std::fmod(v.position, length);
         }
-        ++it;
     }
 }
 

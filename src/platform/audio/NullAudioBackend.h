@@ -4,8 +4,8 @@
 // non-looping voice of known length ends once its length has passed; a
 // looping one wraps; a clip of unknown length plays until it is stopped.
 // Tests read the voices back through Find.
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -31,13 +31,22 @@ class NullAudioBackend : public AudioBackend {
     void Seek(VoiceId voice, float seconds) override;
     void Update(float unscaledDelta) override;
 
-    // The live voice, or nullptr once it has ended.
+    // The live voice, or nullptr once it has ended. Stays put until more
+    // voices sound at once than ever before.
     const Voice* Find(VoiceId voice) const;
-    std::size_t voiceCount() const { return voices_.size(); }
+    std::size_t voiceCount() const { return live_; }
 
   private:
+    // Sounds start every few frames in a fight: ended voices leave their slot
+    // for the next one instead of going back to the heap.
+    struct Slot {
+        VoiceId id = 0;  // 0: free
+        Voice voice;
+    };
     Voice* Get(VoiceId voice);
-    std::map<VoiceId, Voice> voices_;
+    void Free(Slot& slot);
+    std::vector<Slot> slots_;
+    std::size_t live_ = 0;
     VoiceId next_ = 1;
 };
 

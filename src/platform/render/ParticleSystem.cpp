@@ -44,10 +44,22 @@ void ParticleSystem::PlaySelf() {
     particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
 }
 
+namespace {
+
+// The systems of an effect, this one and those below it. Effects play every
+// few frames in a fight: one list for all of them keeps its capacity. Nothing
+// that reads it calls back into Play or Stop.
+std::vector<ParticleSystem*>& Family(const GameObject& root) {
+    thread_local std::vector<ParticleSystem*> family;
+    family.clear();
+    root.GetComponentsInChildren(family, true);
+    return family;
+}
+
+}  // namespace
+
 void ParticleSystem::Play() {
-    std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren(all, true);
-    for (ParticleSystem* s : all) s->PlaySelf();
+    for (ParticleSystem* s : Family(gameObject())) s->PlaySelf();
 }
 
 void ParticleSystem::PlayAt(const Vector3& worldPoint) {
@@ -56,9 +68,7 @@ void ParticleSystem::PlayAt(const Vector3& worldPoint) {
 }
 
 void ParticleSystem::Stop() {
-    std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren(all, true);
-    for (ParticleSystem* s : all) s->emitting_ = false;
+    for (ParticleSystem* s : Family(gameObject())) s->emitting_ = false;
 }
 
 void ParticleSystem::Clear() {

@@ -263,4 +263,34 @@ TEST_F(AudioSourceTest, AnotherBackendIsDrivenThroughTheSameSeam) {
     EXPECT_EQ(trace.played.size(), 2u) << "traced whichever backend plays";
 }
 
+// Ended voices give their room to new ones: a handle of an ended voice must
+// never reach the voice that took its place.
+TEST(NullAudioBackendTest, AFreedPlaceIsReusedWithoutMixingUpHandles) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->length = 0.5f;
+    clip->lengthKnown = true;
+    NullAudioBackend backend;
+    const VoiceId a = backend.Start(clip, {false, 1.0f, 0});
+    const VoiceId b = backend.Start(clip, {true, 0.5f, 0});
+    const NullAudioBackend::Voice* kept = backend.Find(b);
+    backend.Stop(a);
+    const VoiceId c = backend.Start(clip, {false, 0.25f, 0.1f});
+    EXPECT_NE(c, a);
+    EXPECT_EQ(backend.State(a), VoiceState::Stopped);
+    backend.SetVolume(a, 0.9f);  // a stale handle changes nothing
+    ASSERT_TRUE(backend.Find(c));
+    EXPECT_FLOAT_EQ(backend.Find(c)->volume, 0.25f);
+    EXPECT_EQ(backend.Find(b), kept) << "a live voice stays where it is";
+    EXPECT_EQ(backend.voiceCount(), 2u);
+
+    backend.Update(0.45f);  // c ends (0.1 + 0.45 > 0.5), the looping b wraps later
+    EXPECT_EQ(backend.State(c), VoiceState::Stopped);
+    EXPECT_EQ(backend.State(b), VoiceState::Playing);
+    backend.Update(0.1f);
+    EXPECT_NEAR(backend.Position(b), 0.05f, 1e-4f);
+    EXPECT_EQ(backend.voiceCount(), 1u);
+    backend.Stop(0);  // no voice: nothing happens
+    EXPECT_EQ(backend.voiceCount(), 1u);
+}
+
 }  // namespace
