@@ -35,11 +35,6 @@ constexpr double kMaxFrameSeconds = 0.1;
 // the record replays headless frame for frame; frames are paced to it.
 constexpr double kRecordFrameSeconds = 1.0 / 60.0;
 
-int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "holdout: %s\n", message.c_str());
-    return status;
-}
-
 }  // namespace
 
 std::string ChooseStartScene(const std::string& asked, const engine::ContentRoots& content,
@@ -63,7 +58,7 @@ std::string ChooseStartScene(const std::string& asked, const engine::ContentRoot
 
 int RunDesktop(const Options& options) {
     GameSession session(options);
-    if (!session.error().empty()) return Fail(session.errorStatus(), session.error());
+    if (!session.error().empty()) return FailRun(session.errorStatus(), session.error());
     engine::Engine& e = session.engine();
     engine::Trace& trace = engine::Trace::Get();
 
@@ -71,7 +66,8 @@ int RunDesktop(const Options& options) {
     // player would be left waiting for a window that never shows.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))
-        return Fail(1, "no display to open the game window on; use --headless to run without one");
+        return FailRun(1,
+                       "no display to open the game window on; use --headless to run without one");
 
     DesktopConfig config;
     config.width = options.width;
@@ -80,27 +76,16 @@ int RunDesktop(const Options& options) {
     config.screenshotFolder = session.dataDir();
     auto game = DesktopGame::Open(config);
     if (!game)
-        return Fail(1, "cannot open the game window (" + game.error() +
-                           "); without a display use --headless");
+        return FailRun(1, "cannot open the game window (" + game.error() +
+                              "); without a display use --headless");
 
-    // Made before the first scene loads so that it sees the scene come in.
-    std::unique_ptr<Autopilot> autopilot;
-    if (options.autopilot) {
-        auto made = Autopilot::Create(e);
-        if (!made) return Fail(2, made.error());
-        autopilot = std::move(*made);
-    }
-
-    std::unique_ptr<InputRecorder> recorder;
-    if (!options.recordFile.empty()) {
-        auto made = InputRecorder::Open(options.recordFile);
-        if (!made) return Fail(2, made.error());
-        recorder = std::move(*made);
-    }
+    auto companions = MakeRunCompanions(e, options);
+    if (!companions) return FailRun(2, companions.error());
+    InputRecorder* recorder = companions->recorder.get();
 
     std::string notice;
     const std::string scene = ChooseStartScene(options.scene, e.content(), notice);
-    if (scene.empty()) return Fail(2, "no scene in the content");
+    if (scene.empty()) return FailRun(2, "no scene in the content");
     if (!notice.empty()) std::fprintf(stderr, "holdout: %s\n", notice.c_str());
 
     std::string loadError;
@@ -108,7 +93,7 @@ int RunDesktop(const Options& options) {
     trace.Emit("run_start");
     if (auto r = e.scenes().LoadNow(scene); !r) {
         trace.Emit("run_end", {{"reason", "load_error"}});
-        return Fail(2, r.error());
+        return FailRun(2, r.error());
     }
 
     using Clock = std::chrono::steady_clock;
@@ -151,12 +136,8 @@ int RunDesktop(const Options& options) {
     }
     trace.Emit("run_end", {{"reason", reason}});
     // Closing the window ends the run as a quit would: the replay stops there.
-    if (recorder && !recorder->Finish(reason == "quit" || reason == "window_closed"))
-        return Fail(1, "cannot write " + options.recordFile);
-    if (!options.dumpStateFile.empty() && !session.DumpState(options.dumpStateFile))
-        return Fail(1, "cannot write " + options.dumpStateFile);
-    if (!loadError.empty()) return Fail(2, loadError);
-    return 0;
+    return EndRun(session, options, recorder, reason == "quit" || reason == "window_closed",
+                  loadError);
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/Autopilot.h"
 #include "app/ContentPaths.h"
+#include "app/InputRecorder.h"
 #include "core/CommonData.h"
 #include "platform/assets/ContentRoots.h"
 #include "platform/core/Log.h"
@@ -108,6 +110,35 @@ bool GameSession::DumpState(const std::string& file) const {
     std::ofstream out(file);
     out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return static_cast<bool>(out);
+}
+
+int FailRun(int status, const std::string& message) {
+    std::fprintf(stderr, "holdout: %s\n", Printable(message).c_str());
+    return status;
+}
+
+engine::Result<RunCompanions> MakeRunCompanions(engine::Engine& engine, const Options& options) {
+    RunCompanions made;
+    if (options.autopilot) {
+        auto autopilot = Autopilot::Create(engine);
+        if (!autopilot) return engine::MakeError(autopilot.error());
+        made.autopilot = std::move(*autopilot);
+    }
+    if (!options.recordFile.empty()) {
+        auto recorder = InputRecorder::Open(options.recordFile);
+        if (!recorder) return engine::MakeError(recorder.error());
+        made.recorder = std::move(*recorder);
+    }
+    return made;
+}
+
+int EndRun(const GameSession& session, const Options& options, InputRecorder* recorder,
+           bool quit, const std::string& loadError) {
+    if (recorder && !recorder->Finish(quit)) return FailRun(1, "cannot write " + options.recordFile);
+    if (!options.dumpStateFile.empty() && !session.DumpState(options.dumpStateFile))
+        return FailRun(1, "cannot write " + options.dumpStateFile);
+    if (!loadError.empty()) return FailRun(2, loadError);
+    return 0;
 }
 
 }  // namespace app

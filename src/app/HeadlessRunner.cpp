@@ -1,6 +1,5 @@
 #include "app/HeadlessRunner.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "app/Autopilot.h"
@@ -15,39 +14,24 @@ namespace app {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-
-int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "holdout: %s\n", Printable(message).c_str());
-    return status;
-}
 }  // namespace
 
 int RunHeadless(const Options& options) {
     GameSession session(options);
-    if (!session.error().empty()) return Fail(session.errorStatus(), session.error());
+    if (!session.error().empty()) return FailRun(session.errorStatus(), session.error());
     engine::Engine& e = session.engine();
     engine::Trace& trace = engine::Trace::Get();
 
     std::unique_ptr<ScriptPlayer> script;
     if (!options.inputFile.empty()) {
         auto actions = LoadInputScript(options.inputFile);
-        if (!actions) return Fail(2, actions.error());
+        if (!actions) return FailRun(2, actions.error());
         if (auto v = ScriptPlayer::Validate(*actions, options.inputFile); !v)
-            return Fail(2, v.error());
+            return FailRun(2, v.error());
         script = std::make_unique<ScriptPlayer>(std::move(*actions));
     }
-    std::unique_ptr<Autopilot> autopilot;
-    if (options.autopilot) {
-        auto made = Autopilot::Create(e);
-        if (!made) return Fail(2, made.error());
-        autopilot = std::move(*made);
-    }
-    std::unique_ptr<InputRecorder> recorder;
-    if (!options.recordFile.empty()) {
-        auto made = InputRecorder::Open(options.recordFile);
-        if (!made) return Fail(2, made.error());
-        recorder = std::move(*made);
-    }
+    auto companions = MakeRunCompanions(e, options);
+    if (!companions) return FailRun(2, companions.error());
 
     // A scene that fails to load later in the run is a content fault too.
     std::string loadError;
@@ -57,7 +41,7 @@ int RunHeadless(const Options& options) {
     const std::string scene = options.scene.empty() ? "StartScene" : options.scene;
     if (auto r = e.scenes().LoadNow(scene); !r) {
         trace.Emit("run_end", {{"reason", "load_error"}});
-        return Fail(2, r.error());
+        return FailRun(2, r.error());
     }
 
     std::string reason = "quit";
@@ -75,12 +59,7 @@ int RunHeadless(const Options& options) {
         e.Tick(kFrame);
     }
     trace.Emit("run_end", {{"reason", reason}});
-    if (recorder && !recorder->Finish(reason == "quit"))
-        return Fail(1, "cannot write " + options.recordFile);
-    if (!options.dumpStateFile.empty() && !session.DumpState(options.dumpStateFile))
-        return Fail(1, "cannot write " + options.dumpStateFile);
-    if (!loadError.empty()) return Fail(2, loadError);
-    return 0;
+    return EndRun(session, options, companions->recorder.get(), reason == "quit", loadError);
 }
 
 }  // namespace app
