@@ -214,8 +214,8 @@ void SceneDrawer::Gather(const Camera& camera) {
 }
 
 SceneDrawer::Kind SceneDrawer::KindOf(const Component& c) {
-    const std::type_info* type = &typeid(c);
-    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    const std::size_t type = c.kind();
+    if (type < kinds_.size() && kinds_[type]) return *kinds_[type];
     Kind kind = Kind::None;
     if (dynamic_cast<const MeshRenderer*>(&c))
         kind = Kind::Mesh;
@@ -231,7 +231,8 @@ SceneDrawer::Kind SceneDrawer::KindOf(const Component& c) {
         kind = Kind::Fog;
     else if (dynamic_cast<const Camera*>(&c))
         kind = Kind::Camera;
-    kinds_.emplace(type, kind);
+    if (type >= kinds_.size()) kinds_.resize(type + 1);
+    kinds_[type] = kind;
     return kind;
 }
 

@@ -8,8 +8,7 @@
 // destruction; main thread only.
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -97,7 +96,7 @@ class SceneDrawer {
     std::vector<Vector3> points_;
     std::vector<const Camera*> worldCameras_;
     const Camera* clearingUiCamera_ = nullptr;
-    std::unordered_map<const std::type_info*, Kind> kinds_;
+    std::vector<std::optional<Kind>> kinds_;  // by the component's kind()
     SceneDrawStats stats_;
     int frames_ = 0;
 };
