@@ -151,8 +151,14 @@ void BM_PhysicsStep(benchmark::State& state) {
         events += world.lastStep().events;
     }
     double n = static_cast<double>(steps.size());
-    state.counters["allocations_per_step"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / n;
+    const double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
+    // Rare: the count is printed as a whole as well, as a rate of a few in
+    // thousands of steps reads as 0.00. What allocates here is the physics
+    // world's pair and contact storage growing when the touching pairs reach
+    // a new peak.
+    state.counters["allocations"] = allocations;
+    state.counters["steps"] = n;
+    state.counters["allocations_per_step"] = allocations / n;
     state.counters["step_median_us"] = Median(steps) * 1e6;
     state.counters["bookkeeping_median_us"] = Median(bookkeeping) * 1e6;
     state.counters["bullet_median_us"] = Median(simulate) * 1e6;

@@ -3,8 +3,9 @@
 // (FixedUpdate, tweens, steering, the physics world, contact dispatch) and of
 // one whole frame, as medians after the horde has settled, with steering and the
 // physics world apart. Then a steady fight at 200: the soldier turns on the
-// spot firing, zombies die, go back to the pool and come again, coins drop
-// and health bars come and go; the heap allocations per frame there are
+// spot firing, zombies die (shot by him, and one shot dead every quarter
+// second), go back to the pool and come again, coins drop and health bars
+// come and go; the heap allocations per frame there are
 // counted (ours and Bullet's), and where there are any, the call sites that made them are
 // printed (to stderr) with how often each was seen.
 #include <LinearMath/btAlignedAllocator.h>
@@ -22,6 +23,7 @@
 #include "app/StressHorde.h"
 #include "common/AllocationCounter.h"
 #include "common/GameRig.h"
+#include "enemies/EnemyHealth.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -34,10 +36,16 @@ constexpr int kSettleFrames = 300;
 constexpr int kMeasuredFrames = 120;
 constexpr int kFightWarmUpFrames = 600;
 constexpr int kFightFrames = 300;
+constexpr int kKillEvery = 15;
 
 app::StressHorde* Horde() {
     engine::GameObject* o = engine::GameObject::Find("StressHorde");
     return o ? o->GetComponent<app::StressHorde>() : nullptr;
+}
+
+int Kills() {
+    game::GameController* c = game::GameController::Instance.get();
+    return c ? c->sceneEnemyNumber() : 0;
 }
 
 // The stress scene with `zombies` chasing, started and warmed up.
@@ -199,10 +207,32 @@ void BM_SteadyFight(benchmark::State& state) {
         app::InputBridge::Aim(static_cast<float>(std::cos(angle)),
                               static_cast<float>(std::sin(angle)), true);
     };
+    // The soldier's bullets are spread round the ring and kill a zombie
+    // every few seconds; at the start of every kKillEvery-th frame one more
+    // is shot dead (the whole death: the count, a coin, the effect, back to
+    // the pool), so deaths and respawns come steadily.
+    std::vector<engine::GameObject*> zombieList;
+    zombieList.reserve(4096);
+    int frame = 0, nextVictim = 0;
+    auto kill = [&] {
+        if (++frame % kKillEvery != 0) return;
+        zombieList.clear();
+        engine::GameObject::FindGameObjectsWithTag("Enemy", zombieList);
+        for (std::size_t tried = 0; tried < zombieList.size(); ++tried) {
+            engine::GameObject* z =
+                zombieList[static_cast<std::size_t>(nextVictim++) % zombieList.size()];
+            auto* health = z->GetComponent<game::EnemyHealth>();
+            if (!health || health->IsDead) continue;
+            health->TakeDamage(10000, z->transform().position());
+            if (health->IsDead || !z->activeInHierarchy()) break;
+        }
+    };
+    const int killer = rig.engine().AddHook(engine::HookPhase::FrameBegin, 0, kill);
     for (int i = 0; i < kFightWarmUpFrames; ++i) {
         aim();
         rig.engine().Tick(bench::GameRig::kFrame);
     }
+    const int killsBefore = Kills();
     const long long spawnedBefore = Horde()->SpawnedTotal();
     std::vector<double> frames;
     frames.reserve(kFightFrames);
@@ -223,11 +253,13 @@ void BM_SteadyFight(benchmark::State& state) {
     }
     bench::g_onAllocation = nullptr;
     g_recording = false;
+    rig.engine().RemoveHook(killer);
     const double allocs = double(bench::Allocations() - allocsBefore);
     const double bulletAllocs = double(g_bulletAllocations.load() - bulletBefore);
     app::InputBridge::Aim(0, 0, false);
     state.counters["zombies"] = zombies;
     state.counters["respawned"] = double(Horde()->SpawnedTotal() - spawnedBefore);
+    state.counters["kills"] = double(Kills() - killsBefore);
     state.counters["frame_ms"] = bench::Median(frames);
     state.counters["allocs_per_frame"] = frames.empty() ? 0 : allocs / double(frames.size());
     state.counters["bullet_allocs_per_frame"] =

@@ -1,6 +1,7 @@
 #include "app/StressHorde.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/CommonData.h"
@@ -25,12 +26,29 @@ constexpr int kSpawnsPerFrame = 16;
 
 void StressHorde::Start() {
     spawned_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    liveByKind_.assign(enemy.size(), 0);
 }
 
 int StressHorde::Alive() const {
-    return static_cast<int>(std::count_if(spawned_.begin(), spawned_.end(), [](const auto& z) {
-        return z && z->activeInHierarchy();
+    return static_cast<int>(std::count_if(spawned_.begin(), spawned_.end(), [](const Spawned& s) {
+        return s.zombie && s.zombie->activeInHierarchy();
     }));
+}
+
+int StressHorde::NextKind() const {
+    const int kinds = static_cast<int>(enemy.size());
+    int best = nextKind_, bestDeficit = INT_MIN;
+    for (int i = 0; i < kinds; ++i) {
+        const int k = (nextKind_ + i) % kinds;
+        // Kind k's share: count / kinds, the first count % kinds kinds one more.
+        const int share = count / kinds + (k < count % kinds ? 1 : 0);
+        const int deficit = share - liveByKind_[static_cast<std::size_t>(k)];
+        if (deficit > bestDeficit) {
+            best = k;
+            bestDeficit = deficit;
+        }
+    }
+    return best;
 }
 
 void StressHorde::Update() {
@@ -41,20 +59,24 @@ void StressHorde::Update() {
 
     // A slot is free once its zombie is back in the pool (inactive), not
     // while it is still dying on the ground.
-    std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& z) {
-        return !z || !z->activeInHierarchy();
+    std::erase_if(spawned_, [this](const Spawned& s) {
+        if (s.zombie && s.zombie->activeInHierarchy()) return false;
+        --liveByKind_[static_cast<std::size_t>(s.kind)];
+        return true;
     });
+    if (enemy.empty()) return;
+    liveByKind_.resize(enemy.size(), 0);
     int live = static_cast<int>(spawned_.size());
     int budget = kSpawnsPerFrame;
-    while (live < count && budget-- > 0 && SpawnOne(*player)) ++live;
+    while (live < count && budget-- > 0 && SpawnOne(*player, NextKind())) ++live;
 }
 
-bool StressHorde::SpawnOne(engine::GameObject& player) {
+bool StressHorde::SpawnOne(engine::GameObject& player, int kindIndex) {
     game::GameController* controller = game::GameController::Instance.get();
     engine::SpawnPool* pool = controller ? controller->prefabPool.get() : nullptr;
-    if (!pool || enemy.empty()) return false;
-    engine::Transform* kind = enemy[static_cast<std::size_t>(nextKind_) % enemy.size()].get();
-    nextKind_ = (nextKind_ + 1) % static_cast<int>(enemy.size());
+    if (!pool) return false;
+    engine::Transform* kind = enemy[static_cast<std::size_t>(kindIndex)].get();
+    nextKind_ = (kindIndex + 1) % static_cast<int>(enemy.size());
     if (!kind) return false;
 
     const engine::Vector3 centre = player.transform().position();
@@ -78,7 +100,8 @@ bool StressHorde::SpawnOne(engine::GameObject& player) {
         move->IsSleep = false;
     }
     game::CommonData::CurrentEnemyNumber += 1;
-    spawned_.emplace_back(&zombie->gameObject());
+    spawned_.push_back({engine::Ref<engine::GameObject>(&zombie->gameObject()), kindIndex});
+    ++liveByKind_[static_cast<std::size_t>(kindIndex)];
     ++spawnedTotal_;
     return true;
 }

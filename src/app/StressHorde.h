@@ -20,7 +20,10 @@ namespace app {
 class StressHorde : public engine::Behaviour {
   public:
     int count = 100;
-    // The zombie templates, handed out in turn through the level's pool.
+    // The zombie templates, handed out through the level's pool in turn
+    // while the horde fills; a dead zombie is replaced by one of its own
+    // kind, so the pool holds just the copies the horde needs and never
+    // grows in a long fight.
     std::vector<engine::Ref<engine::Transform>> enemy;
     // Where new zombies come up: a ring around the soldier, clear of walls.
     float innerRadius = 12;
@@ -39,10 +42,17 @@ class StressHorde : public engine::Behaviour {
     long long SpawnedTotal() const { return spawnedTotal_; }
 
   private:
-    bool SpawnOne(engine::GameObject& player);
+    struct Spawned {
+        engine::Ref<engine::GameObject> zombie;
+        int kind = 0;
+    };
+    // The kind furthest below its share of `count`, the earliest in turn.
+    int NextKind() const;
+    bool SpawnOne(engine::GameObject& player, int kind);
     void Heal(engine::GameObject& player);
 
-    std::vector<engine::Ref<engine::GameObject>> spawned_;
+    std::vector<Spawned> spawned_;
+    std::vector<int> liveByKind_;
     int nextKind_ = 0;
     long long spawnedTotal_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "enemies/BloodPool.h"
 #include "enemies/BloodSlideFollow.h"
+#include "enemies/DestroySelf.h"
 #include "enemies/ZombieMove.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -168,9 +169,9 @@ void EnemyHealth::Death() {
         controller->ShowCoin(transform().position());
     // 6. No more navigation events.
     if (moveToPlayer) moveToPlayer->SetEnabled(false);
-    // 7. Death effect.
+    // 7. Death effect: one at every kill, so its copies are reused.
     if (deadParticle) {
-        if (engine::GameObject* effect = engine::Instantiate(*deadParticle))
+        if (engine::GameObject* effect = EffectRecycler::Get().Instantiate(*deadParticle))
             effect->transform().SetPosition(transform().position());
     }
     // 8. A pooled copy goes back dormant, walking and upright as its template.
