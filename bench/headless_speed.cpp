@@ -3,8 +3,9 @@
 // core: game seconds per wall second. A second, instrumented play of each
 // level counts the zombies' path requests (a unit whose path was planned
 // again in a step) and times the steering step of every frame, which holds
-// all planning; the busiest level is the one with the most requests a
-// second. Speeds are medians of three plays.
+// all planning, in wall time and in the thread's CPU time (a preempted frame
+// is slow only on the wall clock); the busiest level is the one with the
+// most requests a second. Speeds are medians of three plays.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -119,11 +120,16 @@ class PlanCounter {
         e_.RemoveHook(after_);
     }
     long long plans = 0;
-    std::vector<double> steerPerFrame;
+    // Per frame with a step: steering and planning in wall and in CPU time.
+    std::vector<double> steerPerFrame, steerCpuPerFrame;
     void EndFrame() {
-        double sum = 0;
+        double sum = 0, cpu = 0;
         for (double ms : steer_->nav()) sum += ms;
-        if (!steer_->nav().empty()) steerPerFrame.push_back(sum);
+        for (double ms : steer_->navCpu()) cpu += ms;
+        if (!steer_->nav().empty()) {
+            steerPerFrame.push_back(sum);
+            steerCpuPerFrame.push_back(cpu);
+        }
         steer_->Clear();
     }
 
@@ -165,7 +171,7 @@ void BM_LevelPathRequests(benchmark::State& state) {
     state.SetLabel(scene);
     LevelRun run;
     long long plans = 0;
-    std::vector<double> steer;
+    std::vector<double> steer, steerCpu;
     for (auto _ : state) {
         std::unique_ptr<PlanCounter> counter;
         run = Play(scene, [&] {
@@ -178,15 +184,22 @@ void BM_LevelPathRequests(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         plans = counter ? counter->plans : 0;
-        if (counter) steer = counter->steerPerFrame;
+        if (counter) {
+            steer = counter->steerPerFrame;
+            steerCpu = counter->steerCpuPerFrame;
+        }
     }
-    long long over = 0;
+    long long over = 0, overCpu = 0;
     for (double ms : steer) over += ms > 1.0;
+    for (double ms : steerCpu) overCpu += ms > 1.0;
     state.counters["game_s"] = run.gameSeconds;
     state.counters["requests_per_s"] = run.gameSeconds > 0 ? double(plans) / run.gameSeconds : 0;
     state.counters["steer_ms_median"] = bench::Median(steer);
     state.counters["steer_ms_max"] = bench::Max(steer);
     state.counters["frames_over_1ms"] = double(over);
+    state.counters["steer_cpu_ms_median"] = bench::Median(steerCpu);
+    state.counters["steer_cpu_ms_max"] = bench::Max(steerCpu);
+    state.counters["frames_over_1ms_cpu"] = double(overCpu);
 }
 
 BENCHMARK(BM_LevelSpeed)

@@ -152,10 +152,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     double n = static_cast<double>(steps.size());
     const double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
-    // Rare: the count is printed as a whole as well, as a rate of a few in
-    // thousands of steps reads as 0.00. What allocates here is the physics
-    // world's pair and contact storage growing when the touching pairs reach
-    // a new peak.
+    // The whole count too: a few in thousands of steps reads as 0.00 a step.
+    // What allocates in a settled yard is storage for touching pairs and
+    // contacts growing when the walkers reach a new peak of them.
     state.counters["allocations"] = allocations;
     state.counters["steps"] = n;
     state.counters["allocations_per_step"] = allocations / n;

@@ -2,6 +2,7 @@
 // Runs the real game in the benchmark's own process: a headless session on
 // the project's content with a fixed seed and a data folder of its own, and
 // timers hooked around the parts of the frame the benchmarks report.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// This thread's CPU time in ms: unlike wall time, it stands still while the
+// thread is preempted, so a slow step is told apart from a busy machine.
+inline double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 inline double Median(std::vector<double> v) {
@@ -88,23 +97,30 @@ class GameRig {
 // the frame's input to the end of contact dispatch: FixedUpdate, tweens,
 // steering, the physics world and contacts; routines waiting for the step
 // are left out), steering alone and the physics world alone. A frame with no
-// step records none.
+// step records none. Steering is timed in this thread's CPU time as well.
 class StepTimers {
   public:
     explicit StepTimers(engine::Engine& e) : e_(e) {
         ids_ = {
             e.AddHook(engine::HookPhase::FrameBegin, INT_MAX,
                       [this] { frameStart_ = Clock::now(); }),
-            e.AddHook(engine::HookPhase::FixedStep, 199, [this] { navStart_ = Clock::now(); }),
+            e.AddHook(engine::HookPhase::FixedStep, 199,
+                      [this] {
+                          navCpuStart_ = ThreadCpuMs();
+                          navStart_ = Clock::now();
+                      }),
             e.AddHook(engine::HookPhase::FixedStep, 201,
-                      [this] { nav_.push_back(Ms(Clock::now() - navStart_)); }),
+                      [this] {
+                          nav_.push_back(Ms(Clock::now() - navStart_));
+                          navCpu_.push_back(ThreadCpuMs() - navCpuStart_);
+                      }),
             e.AddHook(engine::HookPhase::FixedStep, 299, [this] { physStart_ = Clock::now(); }),
             e.AddHook(engine::HookPhase::FixedStep, 301,
                       [this] { physics_.push_back(Ms(Clock::now() - physStart_)); }),
             e.AddHook(engine::HookPhase::FixedStep, INT_MAX,
                       [this] { step_.push_back(Ms(Clock::now() - frameStart_)); }),
         };
-        for (auto* v : {&step_, &nav_, &physics_}) v->reserve(1 << 16);
+        for (auto* v : {&step_, &nav_, &navCpu_, &physics_}) v->reserve(1 << 16);
     }
     ~StepTimers() {
         for (int id : ids_) e_.RemoveHook(id);
@@ -115,17 +131,20 @@ class StepTimers {
     void Clear() {
         step_.clear();
         nav_.clear();
+        navCpu_.clear();
         physics_.clear();
     }
     const std::vector<double>& step() const { return step_; }
     const std::vector<double>& nav() const { return nav_; }
+    const std::vector<double>& navCpu() const { return navCpu_; }
     const std::vector<double>& physics() const { return physics_; }
 
   private:
     engine::Engine& e_;
     std::vector<int> ids_;
     Clock::time_point frameStart_, navStart_, physStart_;
-    std::vector<double> step_, nav_, physics_;
+    double navCpuStart_ = 0;
+    std::vector<double> step_, nav_, navCpu_, physics_;
 };
 
 }  // namespace bench
