@@ -53,9 +53,8 @@ engine::GameObject* EffectRecycler::Instantiate(const engine::GameObject& effect
         t.SetLocalRotation(from.localRotation());
         t.SetLocalScale(from.localScale());
         copy->SetActive(true);
-        if (auto* own = copy->GetComponent<DestroySelf>()) {
+        if (auto* own = copy->GetComponent<DestroySelf>())
             Arm(taken.effect, *copy, own->destroyTime);
-        }
         return copy;
     }
 

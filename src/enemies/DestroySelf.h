@@ -7,9 +7,10 @@
 // outside a recycled effect comes and goes as a made and destroyed one: it
 // appears active at the template's pose when asked for and leaves after its
 // time, at the end of a frame, before that frame is drawn. A new copy counts
-// its time from its Start, as a plain one; a reused one from its hand-out
-// (Start would come at the next step or frame: at most that much sooner).
-// Nothing else holds or finds these effects, and no game rule reads them.
+// its time from its Start, as a plain one; a reused one has no Start to wait
+// for and counts from its hand-out, so it may leave a step or a frame before
+// a new one would have. Nothing else holds or finds these effects, and no
+// game rule reads them.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
