@@ -134,7 +134,9 @@ void GameController::LevelManagerSix(bool win) {
 
 void GameController::SetEnemyDeadNumber() {
     SceneEnemyNumber += 1;
-    engine::Trace::Get().Emit("kill", {{"count", SceneEnemyNumber}});
+    // Kills come every few frames in a fight: no event is built without a trace.
+    if (engine::Trace& trace = engine::Trace::Get(); trace.enabled())
+        trace.Emit("kill", {{"count", SceneEnemyNumber}});
     if (CommonData::current_level != 2) return;
     // Equality, not "at least": the zombies the win itself kills push the
     // count past the goal without winning again.
