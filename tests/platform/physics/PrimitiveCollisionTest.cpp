@@ -371,6 +371,31 @@ TEST_F(CapsuleInPlay, ACapsuleRestsOnABoxAndSlidesAlongAWall) {
     EXPECT_NEAR(p.y, 0.9f, 0.03f) << "still on the ground";
 }
 
+TEST_F(CapsuleInPlay, TheLegsOfABodyOfSeveralPartsStandOnTheBoxTheyTouch) {
+    // Two capsules under one body make a compound: each contact must name
+    // its own part, with the normal from the ground up.
+    GameObject* ground = Make("Ground", {0, -0.5f, 0});
+    Box(ground, {20, 1, 20});
+    GameObject* body = Make("Table", {0, 2, 0});
+    Body(body, true)->SetFreezeRotation(true);
+    Record(body);
+    for (float x : {-0.6f, 0.6f}) {
+        GameObject* leg = Make(x < 0 ? "LegL" : "LegR", {x, 0, 0}, &body->transform());
+        auto* c = leg->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.2f);
+        c->SetHeight(1.0f);
+    }
+    Steps(100);
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.02f);
+    ASSERT_FALSE(Log().points.empty());
+    for (const ContactPoint& p : Log().points[0]) {
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);
+        const std::string part = p.thisCollider->gameObject().name;
+        EXPECT_TRUE(part == "LegL" || part == "LegR") << part;
+        EXPECT_NEAR(p.point.x, part == "LegL" ? -0.6f : 0.6f, 0.01f) << part;
+    }
+}
+
 TEST_F(CapsuleInPlay, TriggerSpheresSeeCapsulesComeAndGo) {
     GameObject* sight = Make("Sight", {0, 1, 0});
     Sphere(sight, 1.0f, true);
