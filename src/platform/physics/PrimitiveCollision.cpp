@@ -76,7 +76,8 @@ int CapsuleBox(const btVector3& a, const btVector3& b, btScalar r, const btVecto
     btScalar t = 0;
     const btScalar dist2 = ClosestToBox(a, d, h, t);
     const btScalar reach = r + maxSeparation;
-    if (reach < 0 || dist2 > reach * reach) return 0;
+    // Written so that a pose gone to NaN makes no contact (and picks no face).
+    if (reach < 0 || !(dist2 <= reach * reach)) return 0;
     const btVector3 p = a + t * d;
     int axis = -1;
     btScalar sign = 1;
@@ -153,7 +154,7 @@ bool SphereCapsule(const btVector3& c, btScalar rc, const btVector3& a, const bt
     const btVector3 v = c - q;
     const btScalar dist2 = v.length2();
     const btScalar reach = rc + r + maxSeparation;
-    if (reach < 0 || dist2 > reach * reach) return false;
+    if (reach < 0 || !(dist2 <= reach * reach)) return false;
     const btScalar dist = std::sqrt(dist2);
     const btVector3 n = dist > kTouching ? v / dist : across;
     out = Contact{q + n * r, n, dist - rc - r};

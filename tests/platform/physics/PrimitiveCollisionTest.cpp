@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,6 +217,15 @@ TEST(CapsuleBox, TheClosestGapMatchesBruteForceAnywhereAroundTheBox) {
         ++checked;
     }
     EXPECT_GT(checked, 300);
+}
+
+TEST(CapsuleBox, APoseGoneToNanMakesNoContact) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Contact out[2];
+    EXPECT_EQ(CapsuleBox({nan, 0, 0}, {0, 1, 0}, 0.4f, kGround, kBreak, false, out), 0);
+    Contact c;
+    EXPECT_FALSE(
+        SphereCapsule({0, nan, 0}, 0.5f, {0, 0, 0}, {0, 1, 0}, 0.4f, {1, 0, 0}, kBreak, c));
 }
 
 TEST(SphereCapsule, GapsNormalsAndASphereOnTheAxis) {
