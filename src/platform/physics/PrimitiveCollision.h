@@ -1,11 +1,13 @@
 #pragma once
 // Contacts for the pairs a crowd makes most: capsules and spheres against
 // boxes (bodies on the ground, against walls) and spheres against capsules
-// (sight and bite volumes on bodies). Bullet sends these through its general
-// convex solver (an iterative distance search, then a penetration search),
-// which was the largest single cost of a step; all of them are closest
-// points between a segment (a sphere is a segment of no length) and a box
-// or another segment, which have exact answers.
+// (sight and bite volumes on bodies). Bullet's general convex algorithm takes
+// a capsule or sphere against a box through an iterative distance search and
+// then a penetration search, the largest single cost of a step; these are
+// closest points between a segment (a sphere is one of no length) and a box,
+// which have an exact answer. A sphere against a capsule is the same with a
+// second segment for the box, so trigger pairs of both kinds come here and
+// make a single overlap point.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::collide {
