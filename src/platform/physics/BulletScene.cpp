@@ -74,6 +74,7 @@ LayerSet BulletScene::Bt::Filter::Classify(const btCollisionObject& o) const {
 
 BulletScene::BulletScene(const PhysicsSettings& settings)
     : settings_(settings), bt_(std::make_unique<Bt>()) {
+    bt_->primitives.RegisterWith(bt_->dispatcher);
     bt_->filter.scene = this;
     bt_->broadphase.SetClassifier(&bt_->filter);
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);

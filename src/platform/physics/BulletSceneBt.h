@@ -4,6 +4,7 @@
 
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/LayeredBroadphase.h"
+#include "platform/physics/PrimitiveCollision.h"
 
 namespace engine {
 
@@ -59,6 +60,7 @@ struct BulletScene::Bt {
 
     // Declaration order is construction order: each needs the ones above.
     btDefaultCollisionConfiguration config{PoolSizes()};
+    collide::PrimitiveAlgorithms primitives;  // registered with the dispatcher
     btCollisionDispatcher dispatcher{&config};
     LayeredBroadphase broadphase;
     Solver solver;
