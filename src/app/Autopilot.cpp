@@ -10,6 +10,7 @@
 #include "core/GameDataManager.h"
 #include "enemies/EnemyHealth.h"
 #include "menus/GameMenu.h"
+#include "objectives/GiftCollider.h"
 #include "platform/assets/ContentRoots.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -152,6 +153,7 @@ void Autopilot::EnterScene(const std::string& name) {
 void Autopilot::ForgetUI() {
     buttonsSeen_ = false;
     drawOrderSeen_ = false;
+    loseShown_ = -1;
 }
 
 void Autopilot::Release() {
@@ -213,27 +215,48 @@ bool Autopilot::Reachable(const UIButton& button) const {
 
 UIButton* Autopilot::FindButton(const std::string& method, const std::string* arg) const {
     if (!buttonsSeen_) {
+        // The UI's own list spares a walk over every object of the scene;
+        // it holds what the walk would find: the first button of each
+        // active object of the active scene.
         seenButtons_.clear();
-        for (const auto& o : engine::Engine::Get().activeScene().objects()) {
-            if (!o->activeInHierarchy()) continue;
-            if (auto* b = o->GetComponent<UIButton>()) seenButtons_.push_back({b, -1});
+        const engine::Scene* scene = &engine::Engine::Get().activeScene();
+        for (UIButton* b : engine::UISystem::Get().buttons()) {
+            const GameObject& o = b->gameObject();
+            if (o.scene() == scene && o.activeInHierarchy() && o.GetComponent<UIButton>() == b)
+                seenButtons_.push_back({b, -1});
         }
         buttonsSeen_ = true;
     }
-    // The cheap tests first; the first button in scene order that passes
-    // them all is the one, whatever the order of the tests.
-    for (SeenButton& seen : seenButtons_) {
+    auto passes = [&](SeenButton& seen) {
         UIButton* b = seen.button;
-        if (!b->isClickable()) continue;
+        if (!b->isClickable()) return false;
         const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(), [&](auto& binding) {
             return binding.method == method &&
                    (!arg || (binding.hasArgument && binding.argument == *arg));
         });
-        if (!bound) continue;
+        if (!bound) return false;
         if (std::any_of(ignored_.begin(), ignored_.end(), [&](auto& r) { return r.get() == b; }))
-            continue;
+            return false;
         if (seen.reachable < 0) seen.reachable = Reachable(*b) ? 1 : 0;
-        if (seen.reachable) return b;
+        return seen.reachable == 1;
+    };
+    // The first button in scene order that passes every test is the one;
+    // the list is not in scene order, so with more than one the scene says.
+    SeenButton* found = nullptr;
+    bool several = false;
+    for (SeenButton& seen : seenButtons_) {
+        if (!passes(seen)) continue;
+        several = found != nullptr;
+        if (several) break;
+        found = &seen;
+    }
+    if (!several) return found ? found->button : nullptr;
+    for (const auto& o : engine::Engine::Get().activeScene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        UIButton* b = o->GetComponent<UIButton>();
+        if (!b) continue;
+        for (SeenButton& seen : seenButtons_)
+            if (seen.button == b && passes(seen)) return b;
     }
     return nullptr;
 }
@@ -272,16 +295,19 @@ bool Autopilot::PressReactive() {
 }
 
 bool Autopilot::LosePanelShown() const {
+    if (loseShown_ >= 0) return loseShown_ == 1;
+    loseShown_ = 0;
     for (const auto& o : engine::Engine::Get().activeScene().objects()) {
         if (!o->activeInHierarchy()) continue;
         if (auto* menu = o->GetComponent<game::GameMenu>()) {
             auto shown = [](const engine::Ref<GameObject>& p) {
                 return p && p->activeInHierarchy();
             };
-            return shown(menu->losePanel) || shown(menu->noCoinPanel);
+            loseShown_ = shown(menu->losePanel) || shown(menu->noCoinPanel) ? 1 : 0;
+            break;
         }
     }
-    return false;
+    return loseShown_ == 1;
 }
 
 bool Autopilot::HandleLose() {
@@ -496,29 +522,38 @@ void Autopilot::RunStep(Goal& goal, GameObject*& priority) {
 
 // --- Moving and shooting -------------------------------------------------
 
-std::vector<Autopilot::Threat> Autopilot::Threats(const Vector3& here) const {
-    std::vector<GameObject*> zombies;
-    GameObject::FindGameObjectsWithTag("Enemy", zombies);
-    std::vector<Threat> threats;
-    for (GameObject* z : zombies) {
+void Autopilot::FindThreats(const Vector3& here) {
+    found_.clear();
+    GameObject::FindGameObjectsWithTag("Enemy", found_);
+    threats_.clear();
+    for (GameObject* z : found_) {
         if (!Alive(*z)) continue;
         float d = FlatDistance(here, z->transform().position());
-        if (d <= plan_->settings.engageRange && CanSee(here, z->transform().position()))
-            threats.push_back({d, z});
+        if (d <= plan_->settings.engageRange) threats_.push_back({d, z});
     }
-    std::sort(threats.begin(), threats.end(),
+    std::sort(threats_.begin(), threats_.end(),
               [](const Threat& a, const Threat& b) { return a.distance < b.distance; });
-    return threats;
 }
 
-void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& threats,
-                            GameObject* priority) {
+bool Autopilot::InSight(const Vector3& here, Threat& t) const {
+    if (t.inSight < 0) t.inSight = CanSee(here, t.zombie->transform().position()) ? 1 : 0;
+    return t.inSight == 1;
+}
+
+Autopilot::Threat* Autopilot::NearestInSight(const Vector3& here) {
+    for (Threat& t : threats_)
+        if (InSight(here, t)) return &t;
+    return nullptr;
+}
+
+void Autopilot::AimAndThrow(const Vector3& here, GameObject* priority) {
     const PlanSettings& s = plan_->settings;
     const float now = engine::Time::time();
     // A zombie close by comes before the step's own target.
     GameObject* aim = priority;
-    if (!threats.empty() && (!aim || threats.front().distance < s.keepDistance * 1.5f))
-        aim = threats.front().zombie;
+    if (const Threat* nearest = NearestInSight(here);
+        nearest && (!aim || nearest->distance < s.keepDistance * 1.5f))
+        aim = nearest->zombie;
     if (!aim) {
         aimed_ = nullptr;
         InputBridge::Aim(0, 0, false);
@@ -537,8 +572,9 @@ void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& thre
         now - aimedSince_ < kAimSettle || now - lastGrenade_ < s.grenadeCooldown)
         return;
     int group = 0;
-    for (const Threat& t : threats)
-        if (FlatDistance(at, t.zombie->transform().position()) <= kGroupRadius) ++group;
+    for (Threat& t : threats_)
+        if (FlatDistance(at, t.zombie->transform().position()) <= kGroupRadius && InSight(here, t))
+            ++group;
     if (group >= s.grenadeGroup) {
         engine::Log::Info("autopilot: grenade at a group of ", group);
         InputBridge::Grenade();
@@ -546,26 +582,28 @@ void Autopilot::AimAndThrow(const Vector3& here, const std::vector<Threat>& thre
     }
 }
 
-Autopilot::Goal Autopilot::PickupGoal(const Vector3& here,
-                                      const std::vector<Threat>& threats) const {
+Autopilot::Goal Autopilot::PickupGoal(const Vector3& here) {
     const PlanSettings& s = plan_->settings;
-    if (!threats.empty() && threats.front().distance <= s.keepDistance * 2) return {};
-    std::vector<GameObject*> pickups;
-    GameObject::FindGameObjectsWithTag("GameCoin", pickups);
-    if (const engine::TypeInfo* gift = engine::TypeRegistry::Instance().Find("GiftCollider"))
-        for (const auto& o : engine::Engine::Get().activeScene().objects())
-            if (o->activeInHierarchy() && o->GetComponent(*gift)) pickups.push_back(o.get());
-    Goal best;
-    float bestD = s.pickupRadius;
-    for (GameObject* p : pickups) {
+    if (const Threat* nearest = NearestInSight(here);
+        nearest && nearest->distance <= s.keepDistance * 2)
+        return {};
+    found_.clear();
+    GameObject::FindGameObjectsWithTag("GameCoin", found_);
+    for (const auto& o : engine::Engine::Get().activeScene().objects())
+        if (o->activeInHierarchy() && o->GetComponent<game::GiftCollider>())
+            found_.push_back(o.get());
+    // The nearest one in sight; of those equally near, the first found.
+    pickups_.clear();
+    for (GameObject* p : found_) {
         const Vector3 at = p->transform().position();
         const float d = FlatDistance(here, at);
-        if (d < bestD && CanSee(here, at)) {
-            bestD = d;
-            best = {true, at};
-        }
+        if (d < s.pickupRadius) pickups_.push_back({d, at});
     }
-    return best;
+    std::stable_sort(pickups_.begin(), pickups_.end(),
+                     [](const Pickup& a, const Pickup& b) { return a.distance < b.distance; });
+    for (const Pickup& p : pickups_)
+        if (CanSee(here, p.at)) return {true, p.at};
+    return {};
 }
 
 Vector3 Autopilot::PathDirection(const Vector3& here, const Goal& goal) {
@@ -612,17 +650,18 @@ void Autopilot::Steer(const Goal& stepGoal, GameObject* priority) {
     const PlanSettings& s = plan_->settings;
     const Vector3 here = player->transform().position();
 
-    const std::vector<Threat> threats = Threats(here);
-    AimAndThrow(here, threats, priority);
+    FindThreats(here);
+    AimAndThrow(here, priority);
 
     // Where to walk: the step's goal, or a coin or gift nearby when it is quiet.
-    const Goal pickup = PickupGoal(here, threats);
+    const Goal pickup = PickupGoal(here);
     Vector3 dir = PathDirection(here, pickup.has ? pickup : stepGoal);
 
     // Back away from zombies too close, harder the closer they are.
     Vector3 away(0);
-    for (const Threat& t : threats) {
+    for (Threat& t : threats_) {
         if (t.distance >= s.keepDistance) break;
+        if (!InSight(here, t)) continue;
         const Vector3 from = Flat(here - t.zombie->transform().position());
         if (glm::length(from) > 1e-3f)
             away += glm::normalize(from) * (s.keepDistance - t.distance) / s.keepDistance;

@@ -55,9 +55,12 @@ class Autopilot {
         bool has = false;
         engine::Vector3 point{0, 0, 0};
     };
+    // A living zombie in range; whether the soldier sees it is looked up
+    // only when a decision needs it (a sight ray each).
     struct Threat {
         float distance;  // flat distance from the soldier
         engine::GameObject* zombie;
+        int inSight = -1;  // -1: not looked yet
     };
 
     void Frame();
@@ -73,12 +76,14 @@ class Autopilot {
     void NextStep(const char* why);
     // Moving and shooting, each frame of play.
     void Steer(const Goal& goal, engine::GameObject* priorityTarget);
-    // Living zombies in range and in sight, nearest first.
-    std::vector<Threat> Threats(const engine::Vector3& here) const;
-    void AimAndThrow(const engine::Vector3& here, const std::vector<Threat>& threats,
-                     engine::GameObject* priorityTarget);
+    // Living zombies in range, nearest first, into threats_.
+    void FindThreats(const engine::Vector3& here);
+    bool InSight(const engine::Vector3& here, Threat& t) const;
+    // The nearest threat in sight, or null.
+    Threat* NearestInSight(const engine::Vector3& here);
+    void AimAndThrow(const engine::Vector3& here, engine::GameObject* priorityTarget);
     // A coin or gift worth the detour, when no zombie is close.
-    Goal PickupGoal(const engine::Vector3& here, const std::vector<Threat>& threats) const;
+    Goal PickupGoal(const engine::Vector3& here);
     engine::Vector3 PathDirection(const engine::Vector3& here, const Goal& goal);
     // Sidesteps for a moment when walking has stopped making way.
     engine::Vector3 Unstick(const engine::Vector3& here, engine::Vector3 dir);
@@ -91,8 +96,9 @@ class Autopilot {
     engine::UIButton* FindButton(const std::string& method, const std::string* arg) const;
     // A player can press only what is on top (see the .cpp).
     bool Reachable(const engine::UIButton& button) const;
-    // The frame's view of the UI is gathered once and dropped when the frame
-    // starts or a click may have changed the UI.
+    // The frame's view of the UI (buttons, draw order, the lose panel) is
+    // gathered once and dropped when the frame starts or a click may have
+    // changed the UI.
     void ForgetUI();
     bool Won() const;
     bool LosePanelShown() const;
@@ -130,6 +136,16 @@ class Autopilot {
     mutable bool buttonsSeen_ = false;
     mutable std::vector<engine::UIWidget*> drawOrder_;
     mutable bool drawOrderSeen_ = false;
+    mutable int loseShown_ = -1;  // the lose panel: -1 not looked yet
+
+    // This frame's threats and pickups, kept for their room.
+    std::vector<Threat> threats_;
+    std::vector<engine::GameObject*> found_;
+    struct Pickup {
+        float distance;
+        engine::Vector3 at;
+    };
+    std::vector<Pickup> pickups_;
 
     // Play in this scene.
     bool playStarted_ = false;

@@ -113,4 +113,39 @@ TEST_F(AutopilotPlayTest, ItWalksToItsGoalAimsAtTheNearestZombieAndPressesItsBut
     EXPECT_TRUE(Logged("autopilot: press UI/Hello"));
 }
 
+TEST_F(AutopilotPlayTest, OfTwoButtonsThatWouldDoTheFirstInTheSceneIsPressed) {
+    // "First" comes first in the scene but wakes after "Second"; "Hidden",
+    // first of all, is never shown.
+    Write("c", "scenes/Level9.json", R"({"objects": [
+      {"id": "console", "name": "Console", "components": [{"type": "DebugConsole"}]},
+      {"id": "ui", "name": "UI", "components": [{"type": "UIRoot"}]},
+      {"id": "hidden", "name": "Hidden", "parent": "ui", "active": false, "components": [
+        {"type": "UISprite", "width": 100, "height": 60},
+        {"type": "UIButton", "onClick": [
+          {"ref": "console", "component": "DebugConsole", "method": "Log", "arg": "hidden"}]}]},
+      {"id": "first", "name": "First", "parent": "ui", "active": false, "position": [-200, 0, 0],
+       "components": [
+        {"type": "UISprite", "width": 100, "height": 60},
+        {"type": "UIButton", "onClick": [
+          {"ref": "console", "component": "DebugConsole", "method": "Log", "arg": "first"}]}]},
+      {"id": "second", "name": "Second", "parent": "ui", "position": [200, 0, 0], "components": [
+        {"type": "UISprite", "width": 100, "height": 60},
+        {"type": "UIButton", "onClick": [
+          {"ref": "console", "component": "DebugConsole", "method": "Log", "arg": "second"}]}]}]})");
+    Write("c", "autopilot/Level9.json", R"({
+      "settings": {"pressDelay": 0.1},
+      "steps": [{"do": "press", "method": "Log"}, {"do": "wait", "seconds": 100}]})");
+    engine::Engine e({{dir / "c"}});
+    auto made = Autopilot::Create(e);
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(e.scenes().LoadNow("Level9"));
+    e.Tick(1.0 / 60);
+    for (const auto& o : e.activeScene().objects())
+        if (o->name == "First") o->SetActive(true);
+    for (int i = 0; i < 30 && !Logged("autopilot: press"); ++i) e.Tick(1.0 / 60);
+    EXPECT_TRUE(Logged("autopilot: press UI/First"));
+    EXPECT_FALSE(Logged("autopilot: press UI/Second"));
+    EXPECT_FALSE(Logged("autopilot: press UI/Hidden"));
+}
+
 }  // namespace

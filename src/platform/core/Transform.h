@@ -2,7 +2,8 @@
 // Position, rotation and scale of a game object, local to its parent, with
 // the hierarchy of children. World values are derived and cached; any change
 // bumps `version()` of this transform and its descendants, which is how
-// physics notices a transform moved by hand.
+// physics notices a transform moved by hand, and the count of all writes,
+// which lets physics skip looking when nothing has moved at all.
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace engine {
 enum class Space { World, Self };
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -69,8 +70,11 @@ public:
 
     // Changes whenever the world pose of this transform may have changed.
     std::uint32_t version() const { return version_; }
+    // Grows with every change to any transform's world pose (the engine's
+    // objects live on one thread).
+    static std::uint64_t writeCount() { return writes_; }
 
-private:
+  private:
     void MarkDirty();
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -80,6 +84,7 @@ private:
     mutable Matrix4 world_{1.0f};
     mutable bool dirty_ = true;
     std::uint32_t version_ = 1;
+    inline static std::uint64_t writes_ = 0;
 };
 
 }  // namespace engine

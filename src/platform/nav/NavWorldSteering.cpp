@@ -22,9 +22,11 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
 
 // A mover that is a switched-off behaviour is as good as none: a dead zombie's
 // mover must not keep walking its body.
-bool MoverOn(const NavUnit& unit, const Component* mover) {
+// Asked twice a step of every unit: the engine's per-type answer, not a
+// dynamic_cast.
+bool MoverOn(const NavUnit& unit, Component* mover) {
     (void)unit;
-    const auto* b = dynamic_cast<const Behaviour*>(mover);
+    const auto* b = mover ? detail::CastComponent<Behaviour>(mover) : nullptr;
     return !b || b->isActiveAndEnabled();
 }
 

@@ -8,7 +8,10 @@ class BoxCollider final : public Collider {
   public:
     const Vector3& size() const { return size_; }
     // Components are taken as their absolute values.
-    void SetSize(const Vector3& s) { size_ = glm::abs(s); }
+    void SetSize(const Vector3& s) {
+        size_ = glm::abs(s);
+        Edited();
+    }
 
     ShapeDesc shape() const override;
 

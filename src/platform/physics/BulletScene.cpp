@@ -363,11 +363,14 @@ ColliderProxy& BulletScene::AddCollider(Collider& c, std::uint32_t serial, Colli
         BuildShape(p);
     }
     p.version = t.version();
+    p.edits = c.edits_;
     Home(p);
+    changed_ = true;
     return p;
 }
 
 ColliderProxy* BulletScene::RemoveCollider(ColliderProxy& p) {
+    changed_ = true;
     Unhome(p);
     assert(p.listIndex < colliders_.size() && colliders_[p.listIndex].get() == &p);
     return &PutLast(parkedColliders_, TakeAt(colliders_, p.listIndex));
@@ -414,6 +417,7 @@ BodyProxy& BulletScene::AddBody(Rigidbody& rb, BodyProxy* parked) {
         owned->compound = std::make_unique<btCompoundShape>(false);
     }
     BodyProxy& b = PutLast(bodies_, std::move(owned));
+    changed_ = true;
     b.rb = &rb;
     MakeBody(b);
     btTransform pose = PivotPose(b);
@@ -437,6 +441,7 @@ BodyProxy& BulletScene::AddBody(Rigidbody& rb, BodyProxy* parked) {
 }
 
 BodyProxy* BulletScene::RemoveBody(BodyProxy& b, bool objectGoingInactive) {
+    changed_ = true;
     bt_->world.removeRigidBody(b.body.get());
     // Parts lose their home. When the whole subtree is going inactive they
     // are about to leave anyway; otherwise they find a new one now.
@@ -468,6 +473,7 @@ void BulletScene::DropParked(BodyProxy& parked) {
 }
 
 void BulletScene::ApplyBodySettings(BodyProxy& b, bool kinematicChanged) {
+    changed_ = true;
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     body.setDamping(1.0f - std::exp(-rb.drag()), 1.0f - std::exp(-rb.angularDrag()));

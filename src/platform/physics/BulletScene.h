@@ -46,7 +46,11 @@ class BulletScene {
     // ----- the step -----
     // Brings Bullet up to date with the transforms and fields. With
     // `forStep`, also applies pending moves and forces and sweeps bodies
-    // moved by hand (their hits are kept for Gather).
+    // moved by hand (their hits are kept for Gather). Without it, returns at
+    // once when no transform, collider field or membership has changed since
+    // the last sync: a frame's many ray casts then cost one walk. A layer
+    // changed in between is not seen until the next walk, so queries filter
+    // on the objects' own layers, never the proxies'.
     void Sync(bool forStep);
     void Simulate(float dt);
     void WriteBack();
@@ -98,6 +102,7 @@ class BulletScene {
 
     // Sync phases.
     void SyncCollider(ColliderProxy& p);
+    bool UpToDate() const;
     void SyncBody(BodyProxy& b, bool forStep);
     void RecomputeMass(BodyProxy& b);
     // Picks the compound or the lone part's shape; true when pairs must be
@@ -120,6 +125,11 @@ class BulletScene {
     std::vector<ColliderProxy*> parts_;
     std::vector<BodyProxy*> moving_;  // bodies whose transforms follow this step
     std::vector<SweepHit> sweepHits_;
+    // What the last walk over the colliders and bodies saw; `changed_` is
+    // set by whatever changes membership or body settings in between.
+    std::uint64_t syncedWrites_ = 0;
+    std::uint64_t syncedEdits_ = 0;
+    bool changed_ = true;
 };
 
 }  // namespace engine

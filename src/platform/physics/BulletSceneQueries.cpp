@@ -24,8 +24,11 @@ ColliderProxy* PartOf(const btCollisionObject* o, int childIndex) {
 struct QueryFilter {
     int mask;
     bool triggers;
+    // The object's own layer: a query may run before a changed layer has
+    // been synced.
     bool Accepts(const ColliderProxy& c) const {
-        return LayerMask::Contains(mask, c.layer) && (triggers || !c.trigger);
+        return LayerMask::Contains(mask, c.collider->gameObject().layer()) &&
+               (triggers || !c.trigger);
     }
     // Broadphase stage: bodies pass (their parts are checked one by one).
     bool MayAccept(const btBroadphaseProxy* proxy) const {

@@ -81,7 +81,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 // ----- before the step -----
 
+bool BulletScene::UpToDate() const {
+    return !changed_ && syncedWrites_ == Transform::writeCount() &&
+           syncedEdits_ == Collider::editCount();
+}
+
 void BulletScene::Sync(bool forStep) {
+    if (!forStep && UpToDate()) return;
+    // Taken before the walk: anything written during it is looked at again.
+    syncedWrites_ = Transform::writeCount();
+    syncedEdits_ = Collider::editCount();
+    changed_ = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (auto& b : bodies_) SyncBody(*b, forStep);
     if (!forStep) return;
@@ -96,11 +106,20 @@ void BulletScene::SyncCollider(ColliderProxy& p) {
     const Transform& t = c.transform();
     bool moved = t.version() != p.version;
     bool homeless = !p.object && p.childIndex < 0;
-    ShapeDesc desc = c.shape();
-    bool shapeChanged = !(desc == p.desc) || c.center() != p.center;
-    bool kindChanged = c.isTrigger() != p.trigger || c.gameObject().layer() != p.layer;
-    if (!moved && !homeless && !shapeChanged && !kindChanged) return;
+    const bool edited = c.edits_ != p.edits;
+    bool kindChanged = c.gameObject().layer() != p.layer;
+    if (!moved && !homeless && !edited && !kindChanged) return;
     p.version = t.version();
+    p.edits = c.edits_;
+    // Setters do not compare: an edit that leaves every value as it was
+    // changes nothing.
+    ShapeDesc desc = p.desc;
+    bool shapeChanged = false;
+    if (edited) {
+        desc = c.shape();
+        shapeChanged = !(desc == p.desc) || c.center() != p.center;
+        kindChanged = kindChanged || c.isTrigger() != p.trigger;
+    }
     Vector3 scale = moved ? glm::abs(t.lossyScale()) : p.scale;
     shapeChanged = shapeChanged || !SameScale(scale, p.scale);
     // A move may have re-parented it under another body (or none). A part on

@@ -13,6 +13,7 @@ void CapsuleCollider::SetDirection(int axis) {
         return;
     }
     direction_ = axis;
+    Edited();
 }
 
 ShapeDesc CapsuleCollider::shape() const {

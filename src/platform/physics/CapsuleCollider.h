@@ -11,9 +11,15 @@ class CapsuleCollider final : public Collider {
     enum Direction : int { kXAxis = 0, kYAxis = 1, kZAxis = 2 };
 
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r > 0.0f ? r : 0.0f; }
+    void SetRadius(float r) {
+        radius_ = r > 0.0f ? r : 0.0f;
+        Edited();
+    }
     float height() const { return height_; }
-    void SetHeight(float h) { height_ = h > 0.0f ? h : 0.0f; }
+    void SetHeight(float h) {
+        height_ = h > 0.0f ? h : 0.0f;
+        Edited();
+    }
     // 0 x, 1 y (default), 2 z; other values are refused with a warning.
     int direction() const { return direction_; }
     void SetDirection(int axis);

@@ -46,10 +46,16 @@ class Collider : public Behaviour {
 
     // Offset of the shape's centre from the object's pivot, in local units.
     const Vector3& center() const { return center_; }
-    void SetCenter(const Vector3& c) { center_ = c; }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        Edited();
+    }
 
     bool isTrigger() const { return trigger_; }
-    void SetTrigger(bool trigger) { trigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        trigger_ = trigger;
+        Edited();
+    }
 
     // The body this collider moves with, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
@@ -68,9 +74,22 @@ class Collider : public Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Grows with every change to any collider's fields; physics looks for
+    // changed shapes only after it grows.
+    static std::uint64_t editCount() { return allEdits_; }
+
+  protected:
+    // Every setter of a field the physics world reads calls this.
+    void Edited() {
+        ++edits_;
+        ++allEdits_;
+    }
+
   private:
     friend class PhysicsWorld;
     friend class BulletScene;
+    inline static std::uint64_t allEdits_ = 0;
+    std::uint32_t edits_ = 0;
     Vector3 center_{0.0f};
     bool trigger_ = false;
     ColliderProxy* proxy_ = nullptr;   // owned by the world while switched on

@@ -56,7 +56,8 @@ struct ColliderProxy {
     ShapeDesc desc;
     Vector3 center{0.0f};
     Vector3 scale{1.0f};
-    std::uint32_t version = 0;
+    std::uint32_t version = 0;  // the transform's, when last synced
+    std::uint32_t edits = 0;    // the collider's edit count, when last synced
     int layer = 0;
     bool trigger = false;
     float minExtent = 0.0f;  // smallest half size of the shape, world units

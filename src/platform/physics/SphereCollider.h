@@ -8,7 +8,10 @@ class SphereCollider final : public Collider {
   public:
     float radius() const { return radius_; }
     // Negative values are taken as 0.
-    void SetRadius(float r) { radius_ = r > 0.0f ? r : 0.0f; }
+    void SetRadius(float r) {
+        radius_ = r > 0.0f ? r : 0.0f;
+        Edited();
+    }
 
     ShapeDesc shape() const override;
 

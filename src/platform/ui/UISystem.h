@@ -86,6 +86,8 @@ class UISystem final : public Subsystem {
     void RemoveRoot(UIRoot* r);
     void AddButton(UIButton* b);
     void RemoveButton(UIButton* b);
+    // Every button that has woken and still exists, in no set order.
+    const std::vector<UIButton*>& buttons() const { return buttons_; }
     // Re-anchors the widgets under a root.
     void ApplyAnchors(const UIRoot& root);
 

@@ -101,6 +101,53 @@ TEST_F(QueryFixture, QueriesSeeTransformsMovedByHandBeforeTheNextStep) {
     EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
 }
 
+// Queries in a row skip bringing the world up to date when nothing changed
+// in between; each kind of change made between two queries must still show.
+TEST_F(QueryFixture, QueriesInARowSeeEveryChangeMadeBetweenThem) {
+    GameObject* post = Make("Post", {0, 0, -3});
+    GameObject* sign = Make("Sign", {0, 1, 0}, &post->transform());
+    sign->SetLayer(11);
+    SphereCollider* face = Sphere(sign, 0.5f);
+    auto distanceUp = [](const Vector3& from, int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(from, {0, 1, 0}, 100, mask, hit) ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(distanceUp({0, -5, -3}, 1 << 11), 5.5f, 1e-3f);
+    // The child follows its parent, itself moved below another parent.
+    GameObject* yard = Make("Yard", {0, 0, 0});
+    post->transform().SetParent(&yard->transform());
+    yard->transform().SetPosition({0, 2, 0});
+    EXPECT_NEAR(distanceUp({0, -5, -3}, 1 << 11), 7.5f, 1e-3f);
+    face->SetRadius(1.5f);
+    EXPECT_NEAR(distanceUp({0, -5, -3}, 1 << 11), 6.5f, 1e-3f);
+    sign->SetLayer(12);
+    EXPECT_LT(distanceUp({0, -5, -3}, 1 << 11), 0.0f) << "left the layer asked for";
+    EXPECT_NEAR(distanceUp({0, -5, -3}, 1 << 12), 6.5f, 1e-3f);
+    face->SetTrigger(true);
+    EXPECT_LT(distanceUp({0, -5, -3}, 1 << 12), 0.0f) << "triggers only when asked";
+    sign->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, -5, -3}, {0, 1, 0}, 100, 1 << 12, true));
+}
+
+TEST_F(PhysicsFixture, FieldsSetToWhatTheyWereLeaveASleepingBodyAlone) {
+    GameObject* o = Make("Crate", {0, 10, 0});
+    BoxCollider* box = Box(o, {1, 1, 1});
+    Rigidbody* rb = Body(o, true);
+    rb->Sleep();
+    Steps(2);
+    ASSERT_TRUE(rb->IsSleeping());
+    // Rebuilding the part would wake the body.
+    box->SetSize({1, 1, 1});
+    box->SetCenter({0, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10));
+    Steps(2);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_FLOAT_EQ(o->transform().position().y, 10.0f);
+    box->SetSize({1, 2, 1});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping()) << "a new size is a new part";
+}
+
 TEST_F(QueryFixture, OverlapSphereReturnsTheCollidersItTouches) {
     std::vector<Collider*> found;
     auto names = [&] {
