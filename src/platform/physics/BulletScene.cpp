@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletSceneBt.h"
@@ -109,6 +111,33 @@ int BulletScene::manifoldCount() const {
 
 // ----- shapes -----
 
+namespace {
+
+// Pooled objects are kept, not deleted: build one afresh in the same memory,
+// so that a reused object starts exactly as a new one would.
+template <class T, class... Args>
+std::unique_ptr<T> Renew(std::unique_ptr<T> spare, Args&&... args) {
+    if (!spare) return std::make_unique<T>(std::forward<Args>(args)...);
+    T* at = spare.release();
+    at->~T();
+    return std::unique_ptr<T>(new (at) T(std::forward<Args>(args)...));
+}
+
+// A shape whose kind stays is rebuilt in its own memory: a shrinking coin
+// rescales its trigger every step, and a new shape each time would go to the
+// heap in the middle of a fight.
+template <class T, class... Args>
+T& RenewShape(std::unique_ptr<btCollisionShape>& shape, Args&&... args) {
+    std::unique_ptr<T> spare;
+    if (shape && typeid(*shape) == typeid(T)) spare.reset(static_cast<T*>(shape.release()));
+    std::unique_ptr<T> made = Renew(std::move(spare), std::forward<Args>(args)...);
+    T& at = *made;
+    shape = std::move(made);
+    return at;
+}
+
+}  // namespace
+
 void BulletScene::BuildShape(ColliderProxy& p) {
     const ShapeDesc& d = p.desc;
     const Vector3 s = p.scale;
@@ -117,17 +146,16 @@ void BulletScene::BuildShape(ColliderProxy& p) {
         case ShapeDesc::Kind::Box: {
             Vector3 half = glm::max(d.size * s * 0.5f, Vector3(kMinSize));
             float minHalf = std::min({half.x, half.y, half.z});
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            btBoxShape& box = RenewShape<btBoxShape>(p.shape, ToBt(half));
             // Bullet keeps the margin inside the box; thin walls need a thin one.
-            box->setMargin(std::min(0.04f, 0.2f * minHalf));
+            box.setMargin(std::min(0.04f, 0.2f * minHalf));
             p.minExtent = minHalf;
             p.volume = 8.0f * half.x * half.y * half.z;
-            p.shape = std::move(box);
             break;
         }
         case ShapeDesc::Kind::Sphere: {
             float r = MaxOf(d.radius * std::max({s.x, s.y, s.z}), kMinSize);
-            p.shape = std::make_unique<btSphereShape>(r);
+            RenewShape<btSphereShape>(p.shape, r);
             p.minExtent = r;
             p.volume = 4.0f / 3.0f * kPi * r * r * r;
             break;
@@ -140,11 +168,11 @@ void BulletScene::BuildShape(ColliderProxy& p) {
             float r = MaxOf(d.radius * across, kMinSize);
             float cylinder = MaxOf(d.height * s[axis] - 2.0f * r, 0.0f);
             if (axis == 0)
-                p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                RenewShape<btCapsuleShapeX>(p.shape, r, cylinder);
             else if (axis == 1)
-                p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                RenewShape<btCapsuleShape>(p.shape, r, cylinder);
             else
-                p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                RenewShape<btCapsuleShapeZ>(p.shape, r, cylinder);
             p.minExtent = r;
             p.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
             break;
@@ -188,20 +216,6 @@ BodyProxy* BulletScene::FindBody(const Collider& c) const {
 }
 
 // ----- collider homes -----
-
-namespace {
-
-// Pooled objects are kept, not deleted: build one afresh in the same memory,
-// so that a reused object starts exactly as a new one would.
-template <class T, class... Args>
-std::unique_ptr<T> Renew(std::unique_ptr<T> spare, Args&&... args) {
-    if (!spare) return std::make_unique<T>(std::forward<Args>(args)...);
-    T* at = spare.release();
-    at->~T();
-    return std::unique_ptr<T>(new (at) T(std::forward<Args>(args)...));
-}
-
-}  // namespace
 
 void BulletScene::MakeOwnObject(ColliderProxy& p) {
     auto o = Renew(std::move(p.spareObject));

@@ -148,6 +148,32 @@ TEST_F(PhysicsFixture, FieldsSetToWhatTheyWereLeaveASleepingBodyAlone) {
     EXPECT_FALSE(rb->IsSleeping()) << "a new size is a new part";
 }
 
+// A part rebuilt step after step (a shrinking pickup) is rebuilt in the
+// memory of its last shape while its kind stays, and made anew when the kind
+// changes (a capsule turned to another axis): each time it has the new shape.
+TEST_F(PhysicsFixture, APartRebuiltEveryStepHasItsLatestShape) {
+    GameObject* o = Make("Pickup", {0, 0, 0});
+    o->SetLayer(11);
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(4.0f);
+    Body(o, false, true);
+    auto reach = [](const Vector3& from, const Vector3& dir) {
+        RaycastHit hit;
+        return Physics::Raycast(from, dir, 100, 1 << 11, hit) ? hit.distance : -1.0f;
+    };
+    for (float scale : {1.0f, 0.8f, 0.6f, 0.4f}) {
+        o->transform().SetLocalScale(Vector3(scale));
+        Steps(1);
+        EXPECT_NEAR(reach({0, -10, 0}, {0, 1, 0}), 10.0f - 2.0f * scale, 5e-3f) << scale;
+        EXPECT_NEAR(reach({-10, 0, 0}, {1, 0, 0}), 10.0f - 0.5f * scale, 5e-3f) << scale;
+    }
+    capsule->SetDirection(CapsuleCollider::kXAxis);
+    Steps(1);
+    EXPECT_NEAR(reach({-10, 0, 0}, {1, 0, 0}), 10.0f - 0.8f, 5e-3f) << "along x now";
+    EXPECT_NEAR(reach({0, -10, 0}, {0, 1, 0}), 10.0f - 0.2f, 5e-3f);
+}
+
 TEST_F(QueryFixture, OverlapSphereReturnsTheCollidersItTouches) {
     std::vector<Collider*> found;
     auto names = [&] {
