@@ -41,9 +41,10 @@ struct LevelRun {
 };
 
 // Plays `scene` from its first frame under the autopilot; `perFrame` runs
-// after every frame.
-template <class F>
-LevelRun Play(const std::string& scene, F&& perFrame) {
+// after every frame and `atEnd` once the play is over, while the engine is
+// still there (whatever hooked into it must let go before it goes).
+template <class F, class G>
+LevelRun Play(const std::string& scene, F&& perFrame, G&& atEnd) {
     LevelRun run;
     bench::GameRig rig("speed-" + scene, true);
     if (!rig.error().empty()) return {rig.error()};
@@ -80,6 +81,7 @@ LevelRun Play(const std::string& scene, F&& perFrame) {
     run.gameSeconds = engine::Time::timeAsDouble() - gameStart;
     run.runSeconds = engine::Time::unscaledTimeAsDouble() - runStart;
     engine::Trace::Get().RemoveObserver(observer);
+    atEnd();
     return run;
 }
 
@@ -92,7 +94,8 @@ void BM_LevelSpeed(benchmark::State& state) {
     state.SetLabel(scene);
     LevelRun run;
     for (auto _ : state) {
-        run = Play(scene, [] {});
+        const auto nothing = [] {};
+        run = Play(scene, nothing, nothing);
         if (!run.error.empty()) {
             state.SkipWithError(run.error.c_str());
             return;
@@ -174,20 +177,24 @@ void BM_LevelPathRequests(benchmark::State& state) {
     std::vector<double> steer, steerCpu;
     for (auto _ : state) {
         std::unique_ptr<PlanCounter> counter;
-        run = Play(scene, [&] {
-            if (!counter) counter = std::make_unique<PlanCounter>(engine::Engine::Get());
-            counter->EndFrame();
-        });
+        run = Play(
+            scene,
+            [&] {
+                if (!counter) counter = std::make_unique<PlanCounter>(engine::Engine::Get());
+                counter->EndFrame();
+            },
+            [&] {
+                plans = counter ? counter->plans : 0;
+                if (!counter) return;
+                steer = std::move(counter->steerPerFrame);
+                steerCpu = std::move(counter->steerCpuPerFrame);
+                counter.reset();  // its hooks go before the engine does
+            });
         if (!run.error.empty()) {
             state.SkipWithError(run.error.c_str());
             return;
         }
         state.SetIterationTime(run.wallSeconds);
-        plans = counter ? counter->plans : 0;
-        if (counter) {
-            steer = counter->steerPerFrame;
-            steerCpu = counter->steerCpuPerFrame;
-        }
     }
     long long over = 0, overCpu = 0;
     for (double ms : steer) over += ms > 1.0;
