@@ -2,9 +2,10 @@
 # library, so that a module can be built and tested without the others.
 # EXCLUDE names sub-folders (relative to src/platform) that are modules of
 # their own. A DEVICE module talks to real devices: it stays out of
-# holdout_platform, and only the programs that open devices link it.
+# holdout_platform, and only the programs that open devices link it. PCH
+# names library headers to precompile beyond the engine's usual ones.
 function(holdout_platform_module name)
-  cmake_parse_arguments(M "DEVICE" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "DEVICE" "" "DIRS;DEPS;EXCLUDE;PCH" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ${name})
   endif()
@@ -32,6 +33,7 @@ function(holdout_platform_module name)
     target_include_directories(holdout_platform_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(holdout_platform_${name} PUBLIC ${HOLDOUT_PLATFORM_COMMON_DEPS} ${external}
       PRIVATE holdout_warnings)
+    holdout_precompile_headers(holdout_platform_${name} ${HOLDOUT_PCH_ENGINE} ${M_PCH})
     if(NOT M_DEVICE)
       set_property(GLOBAL APPEND PROPERTY HOLDOUT_PLATFORM_ARCHIVES holdout_platform_${name})
     endif()
@@ -54,6 +56,7 @@ function(holdout_test_suite name dir)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main holdout_warnings)
+  holdout_precompile_headers(test_${name} ${HOLDOUT_PCH_TESTS})
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_compile_definitions(test_${name} PRIVATE
     HOLDOUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

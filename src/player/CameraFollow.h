@@ -6,6 +6,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the holdout program as a child process, without a shell, and
 // collects its exit status and standard error.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -4,6 +4,7 @@
 // `if (ref)` is the "refers to a live object" test. Copyable, trivially
 // cheap; never keeps anything alive.
 #include <cassert>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 
