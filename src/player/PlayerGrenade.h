@@ -32,7 +32,8 @@ class PlayerGrenade : public engine::Behaviour {
 
   private:
     std::vector<engine::Collider*> raycastHitList;
-    int raycastHitListCount = 0;
+    // Kept with the grenade's other fields; nothing reads it.
+    [[maybe_unused]] int raycastHitListCount = 0;
     engine::Vector3 set{0.0f};
 };
 

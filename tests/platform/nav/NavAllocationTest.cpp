@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "platform/nav/NavTestUtil.h"
@@ -69,6 +70,9 @@ TEST(NavAllocation, CountingWorks) {
 }
 
 TEST(NavAllocation, WarmQueriesDoNotAllocate) {
+    // The maps live beside the project, not in it.
+    if (!std::filesystem::is_directory(gridbench::Dir()))
+        GTEST_SKIP() << "no benchmark maps at " << gridbench::Dir();
     for (const char* name : {"8room_000", "AR0011SR"}) {
         SCOPED_TRACE(name);
         const auto map = gridbench::LoadMap(gridbench::MapPath(name));
