@@ -597,10 +597,12 @@ Autopilot::Goal Autopilot::PickupGoal(const Vector3& here) {
     for (GameObject* p : found_) {
         const Vector3 at = p->transform().position();
         const float d = FlatDistance(here, at);
-        if (d < s.pickupRadius) pickups_.push_back({d, at});
+        if (d < s.pickupRadius) pickups_.push_back({d, pickups_.size(), at});
     }
-    std::stable_sort(pickups_.begin(), pickups_.end(),
-                     [](const Pickup& a, const Pickup& b) { return a.distance < b.distance; });
+    // Ties by the search's order, without a stable sort's scratch buffer.
+    std::sort(pickups_.begin(), pickups_.end(), [](const Pickup& a, const Pickup& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.found < b.found);
+    });
     for (const Pickup& p : pickups_)
         if (CanSee(here, p.at)) return {true, p.at};
     return {};

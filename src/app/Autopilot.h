@@ -143,6 +143,7 @@ class Autopilot {
     std::vector<engine::GameObject*> found_;
     struct Pickup {
         float distance;
+        std::size_t found;  // its place in the search, for ties
         engine::Vector3 at;
     };
     std::vector<Pickup> pickups_;
