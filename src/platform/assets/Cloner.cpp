@@ -32,7 +32,8 @@ void CopyObjects(const GameObject& src, Transform* parent, CloneMap& map,
         map.map[c.get()] = made;
     }
     out.push_back(std::move(copy));
-    for (Transform* child : src.transform().children()) CopyObjects(child->gameObject(), &t, map, out);
+    for (Transform* child : src.transform().children())
+        CopyObjects(child->gameObject(), &t, map, out);
 }
 
 void CopyFields(const GameObject& src, CloneMap& map) {
@@ -53,6 +54,9 @@ std::vector<std::unique_ptr<GameObject>> CloneTree(const GameObject& source, Clo
     std::vector<std::unique_ptr<GameObject>> out;
     CopyObjects(source, nullptr, map, out);
     CopyFields(source, map);
+    // Only now is every field of the copy in place, its children's included.
+    for (auto& object : out)
+        for (auto& c : object->components()) c->OnCloned();
     return out;
 }
 

@@ -53,6 +53,17 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    // Called on every component of a copy (Instantiate, a pool's copies, a
+    // prefab placed by a scene file) once the whole copied hierarchy has its
+    // fields and re-pointed references, while it is still detached: in no
+    // scene, not awake. A pool's copies stay unused until handed out, and
+    // their first use should not go to the heap in the middle of a fight:
+    // this is where a component builds the working storage it would
+    // otherwise make at its first use. It must not change what the
+    // component does, nor wake, find or change other objects; fields may
+    // still change before it wakes (a scene's overrides), and first use
+    // must cope with storage that no longer fits.
+    virtual void OnCloned() {}
 
     // True for components without a switch; Behaviour overrides.
     virtual bool enabledSelf() const { return true; }

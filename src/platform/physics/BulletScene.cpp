@@ -630,4 +630,64 @@ Bounds BulletScene::BoundsOf(const ColliderProxy& p) const {
     return Bounds{FromBt(lo), FromBt(hi)};
 }
 
+// ----- copies -----
+
+namespace {
+
+// Doubling, so that a pool making its copies one by one does not move a
+// list at every copy.
+template <class V>
+void KeepRoom(V& list, std::size_t n) {
+    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+}
+
+}  // namespace
+
+ColliderProxy& BulletScene::PrepareCollider(const Collider& c) {
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    // What AddCollider compares against: unchanged by the time it is
+    // switched on, the shape is used as it is.
+    p.desc = c.shape();
+    p.center = c.center();
+    p.scale = glm::abs(c.transform().lossyScale());
+    BuildShape(p);
+    // The home it will find, as far as a detached copy tells: a trigger or
+    // a collider with no body above keeps an object of its own.
+    if (c.isTrigger() || !c.gameObject().GetComponentInParent<Rigidbody>())
+        p.spareObject = std::make_unique<btCollisionObject>();
+    PutLast(parkedColliders_, std::move(owned));
+    const std::size_t all = colliders_.size() + parkedColliders_.size();
+    KeepRoom(colliders_, all);
+    KeepRoom(parkedColliders_, all);
+    return p;
+}
+
+BodyProxy& BulletScene::PrepareBody(Rigidbody& rb) {
+    // Its parts: the colliders below whose nearest body is this one.
+    found_.clear();
+    rb.gameObject().GetComponentsInChildren(found_, true);
+    int solids = 0, triggers = 0;
+    for (const Collider* c : found_) {
+        if (c->gameObject().GetComponentInParent<Rigidbody>() != &rb) continue;
+        ++(c->isTrigger() ? triggers : solids);
+    }
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& b = *owned;
+    b.compound = std::make_unique<btCompoundShape>(false, solids);
+    b.rb = &rb;
+    MakeBody(b);  // built again on entry, in this memory
+    b.rb = nullptr;
+    b.solids.reserve(static_cast<std::size_t>(solids));
+    b.triggers.reserve(static_cast<std::size_t>(triggers));
+    PutLast(parkedBodies_, std::move(owned));
+    const std::size_t all = bodies_.size() + parkedBodies_.size();
+    KeepRoom(bodies_, all);
+    KeepRoom(parkedBodies_, all);
+    // RemoveBody's scratch list (AddBody's, found_, has room for all of
+    // them now).
+    KeepRoom(parts_, static_cast<std::size_t>(solids + triggers));
+    return b;
+}
+
 }  // namespace engine

@@ -78,6 +78,15 @@ class BulletScene {
 
     struct Bt;  // the Bullet objects
 
+    // ----- copies (from the components' OnCloned) -----
+    // Builds the Bullet side of a collider or body that has never been in
+    // the world (a fresh copy), parked as if it had left it: out of the
+    // world until it is switched on, when it is handed back as any parked
+    // proxy is, and its first entry allocates no more than a return does.
+    // The lists of the world keep room for it.
+    ColliderProxy& PrepareCollider(const Collider& c);
+    BodyProxy& PrepareBody(Rigidbody& rb);
+
   private:
     struct SweepHit {
         ColliderProxy* mover;

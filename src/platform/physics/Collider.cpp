@@ -3,6 +3,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BulletScene.h"
 #include "platform/physics/PhysicsProxies.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,6 +30,15 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
     if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) w->ColliderDestroyed(*this);
+}
+
+void Collider::OnCloned() {
+    // Only a world already there: making one is the first switched-on
+    // collider's business.
+    auto* w = Engine::HasInstance() ? Engine::Get().FindSubsystem<PhysicsWorld>() : nullptr;
+    if (!w || proxy_ || parked_) return;
+    parked_ = &w->scene_->PrepareCollider(*this);
+    parkedIn_ = w->id_;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -73,6 +73,9 @@ class Collider : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A copy builds its Bullet side at once and keeps it out of the world
+    // until it is switched on.
+    void OnCloned() override;
 
     // Grows with every change to any collider's fields; physics looks for
     // changed shapes only after it grows.

@@ -6,6 +6,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BulletScene.h"
 #include "platform/physics/PhysicsProxies.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -60,6 +61,13 @@ void Rigidbody::OnDisable() {
     velocity_ = angularVelocity_ = Vector3(0.0f);
     pending_ = Pending{};
     if (auto* w = Engine::Get().FindSubsystem<PhysicsWorld>()) w->RemoveBody(*this);
+}
+
+void Rigidbody::OnCloned() {
+    auto* w = Engine::HasInstance() ? Engine::Get().FindSubsystem<PhysicsWorld>() : nullptr;
+    if (!w || proxy_ || parked_) return;
+    parked_ = &w->scene_->PrepareBody(*this);
+    parkedIn_ = w->id_;
 }
 
 void Rigidbody::SettingsChanged() {

@@ -123,6 +123,9 @@ class Rigidbody final : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    // A copy builds its Bullet side at once and keeps it out of the world
+    // until it is switched on.
+    void OnCloned() override;
 
   private:
     friend class PhysicsWorld;

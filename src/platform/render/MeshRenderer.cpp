@@ -11,11 +11,20 @@ void MeshRenderer::SetSharedMaterial(const std::shared_ptr<Material>& m) {
 
 Material& MeshRenderer::material() {
     if (!ownMaterial_) {
-        material_ =
-            material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        if (spare_) {
+            *spare_ = material_ ? *material_ : Material();
+            material_ = std::move(spare_);
+        } else {
+            material_ =
+                material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        }
         ownMaterial_ = true;
     }
     return *material_;
+}
+
+void MeshRenderer::OnCloned() {
+    if (!ownMaterial_ && !spare_) spare_ = std::make_shared<Material>();
 }
 
 HOLDOUT_COMPONENT(MeshRenderer) {

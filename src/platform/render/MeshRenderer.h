@@ -43,8 +43,13 @@ class MeshRenderer : public Renderer, public ColorTarget {
     Color GetColor() const override { return color(); }
     void SetColor(const Color& c) override { material().SetColor(c); }
 
+    // A copy makes room for its own material up front: the first flash of a
+    // pooled zombie's skin then happens without going to the heap.
+    void OnCloned() override;
+
   private:
     std::shared_ptr<Material> material_;
+    std::shared_ptr<Material> spare_;  // made by OnCloned, becomes the own material
     bool ownMaterial_ = false;
 };
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 ParticleSystem::~ParticleSystem() {
+    if (expected_) ParticleWorld::Unexpect();
     if (registered_ && Engine::HasInstance())
         if (auto* w = Engine::Get().FindSubsystem<ParticleWorld>()) w->Remove(this);
 }
@@ -19,8 +20,22 @@ void ParticleSystem::Awake() {
     // without drawing from the game's random numbers.
     rng_ = 0x9e3779b9u ^ (instanceId() * 2654435761u);
     if (rng_ == 0) rng_ = 1;
-    Engine::Get().Subsystem<ParticleWorld>().Add(this);
+    // The world first: one made now keeps room for this system too.
+    ParticleWorld& world = Engine::Get().Subsystem<ParticleWorld>();
+    if (expected_) {
+        ParticleWorld::Unexpect();
+        expected_ = false;
+    }
+    world.Add(this);
     registered_ = true;
+}
+
+void ParticleSystem::OnCloned() {
+    particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+    if (!expected_ && !registered_) {
+        ParticleWorld::Expect();
+        expected_ = true;
+    }
 }
 
 void ParticleSystem::OnEnable() {

@@ -84,6 +84,9 @@ class ParticleSystem : public Renderer {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A copy reserves its particles, and its place among the stepped
+    // systems, before it is ever used.
+    void OnCloned() override;
 
   private:
     void PlaySelf();
@@ -95,6 +98,7 @@ class ParticleSystem : public Renderer {
     bool emitting_ = false;
     bool burstDue_ = false;
     bool registered_ = false;
+    bool expected_ = false;  // the particle world keeps room for it until it wakes
     std::uint32_t rng_ = 0x9e3779b9u;
 };
 

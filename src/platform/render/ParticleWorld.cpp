@@ -9,6 +9,8 @@ namespace engine {
 
 ParticleWorld::ParticleWorld() {
     hook_ = Engine::Get().AddHook(HookPhase::Update, kUpdateOrder, [this] { Step(); });
+    // Copies made before the first system woke (a pool's, at load).
+    KeepRoom();
 }
 
 ParticleWorld::~ParticleWorld() {
@@ -21,6 +23,23 @@ void ParticleWorld::Add(ParticleSystem* system) {
 
 void ParticleWorld::Remove(ParticleSystem* system) {
     std::erase(systems_, system);
+}
+
+void ParticleWorld::Expect() {
+    ++expected_;
+    if (Engine::HasInstance())
+        if (auto* w = Engine::Get().FindSubsystem<ParticleWorld>()) w->KeepRoom();
+}
+
+void ParticleWorld::Unexpect() {
+    if (expected_ > 0) --expected_;
+}
+
+void ParticleWorld::KeepRoom() {
+    const std::size_t needed = systems_.size() + expected_;
+    // Doubling, so that a pool making its copies one by one does not move
+    // the list at every copy.
+    if (systems_.capacity() < needed) systems_.reserve(std::max(needed, 2 * systems_.capacity()));
 }
 
 void ParticleWorld::Step() {

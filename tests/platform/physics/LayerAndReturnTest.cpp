@@ -179,5 +179,47 @@ TEST_F(ReturnFixture, AReturningObjectTakesTheShapeItHasNowAndMovesAsANewOneWoul
     EXPECT_NEAR(old->transform().position().y, -9.5f + 0.9f, 0.05f) << "rests on its new radius";
 }
 
+// A copy builds its Bullet side when it is made and keeps it out of the
+// world until it wakes: what it does then is what a new object does.
+TEST_F(ReturnFixture, ACopyEntersTheWorldAsTheObjectItWasCopiedFrom) {
+    GameObject* walker = Walker("Walker", {0, 0, 0});
+    Steps(2);
+    const Lines first = Log().lines;
+    ASSERT_FALSE(first.empty());
+    walker->SetActive(false);
+    Steps(1);
+    Log().Clear();
+    GameObject* copy = Instantiate(*walker);  // inactive, as its original
+    std::vector<ContactRecorder*> recorders;
+    copy->GetComponentsInChildren(recorders, true);
+    for (ContactRecorder* r : recorders) r->logStay = false;
+    Steps(1);
+    EXPECT_TRUE(Log().lines.empty()) << "a copy not yet awake is nowhere";
+    copy->SetActive(true);
+    Steps(2);
+    EXPECT_EQ(Log().lines, first);
+}
+
+TEST_F(ReturnFixture, ACopyChangedBeforeItWakesTakesTheShapeItHasThen) {
+    GameObject* ground = Make("Ground", {0, -10, 0});
+    Box(ground, {100, 1, 100});
+    GameObject* original = Walker("Original", {-20, 0, 0});
+    original->SetActive(false);
+    GameObject* copy = Instantiate(*original);
+    copy->GetComponent<SphereCollider>()->SetRadius(0.9f);
+    copy->GetComponent<Rigidbody>()->SetUseGravity(true);
+    copy->transform().SetPosition({10, 0, -10});
+    copy->SetActive(true);
+    GameObject* fresh = Walker("Fresh", {10, 0, 10});
+    fresh->GetComponent<Rigidbody>()->SetUseGravity(true);
+    fresh->GetComponent<SphereCollider>()->SetRadius(0.9f);
+    for (int i = 0; i < 120; ++i) {
+        Steps(1);
+        Vector3 a = copy->transform().position(), b = fresh->transform().position();
+        ASSERT_LT(glm::length(a + Vector3(0, 0, 20) - b), 1e-4f) << "step " << i;
+    }
+    EXPECT_NEAR(copy->transform().position().y, -9.5f + 0.9f, 0.05f) << "rests on its new radius";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -91,6 +91,7 @@ TEST_F(RenderDataTest, TexturesLoadTheirSizeAtOnceAndPixelsOnFirstUse) {
 
 TEST_F(RenderDataTest, ARendererGetsItsOwnMaterialOnlyWhenItAsksForIt) {
     auto shared = std::make_shared<Material>(Color(0.2f, 0.8f, 0.2f));
+    shared->mode = BlendMode::Transparent;
     GameObject* a = engine.CreateGameObject("A");
     auto* ra = a->AddComponent<SkinnedMeshRenderer>();
     ra->SetSharedMaterial(shared);
@@ -99,6 +100,9 @@ TEST_F(RenderDataTest, ARendererGetsItsOwnMaterialOnlyWhenItAsksForIt) {
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->sharedMaterial(), shared) << "copies share the template's material";
 
+    EXPECT_EQ(rb->material().color(), Color(0.2f, 0.8f, 0.2f))
+        << "the own one starts as the shared";
+    EXPECT_EQ(rb->material().mode, BlendMode::Transparent);
     rb->material().SetColor(Color::Red());
     EXPECT_EQ(rb->color(), Color::Red());
     EXPECT_EQ(ra->color(), Color(0.2f, 0.8f, 0.2f)) << "the flash stays on one zombie";
