@@ -147,16 +147,21 @@ void SceneDrawer::FindCameras() {
                 auto* camera = static_cast<const Camera*>(c.get());
                 if (!camera->enabled()) continue;
                 if (!IsUiCamera(*camera)) {
-                    worldCameras_.push_back(camera);
+                    // Every world camera draws, lowest depth first (the
+                    // later ones over it), as found where depths are
+                    // equal. Placed as found rather than stable-sorted
+                    // after: a stable sort takes a buffer from the heap
+                    // every frame.
+                    auto at = std::upper_bound(
+                        worldCameras_.begin(), worldCameras_.end(), camera->depth,
+                        [](float depth, const Camera* other) { return depth < other->depth; });
+                    worldCameras_.insert(at, camera);
                 } else if (camera->clearFlags == CameraClear::SolidColor &&
                            (!clearingUiCamera_ || camera->depth < clearingUiCamera_->depth)) {
                     clearingUiCamera_ = camera;
                 }
             }
         }
-    // Every world camera draws, lowest depth first (the later ones over it).
-    std::stable_sort(worldCameras_.begin(), worldCameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 gl::SceneView SceneDrawer::MakeView(const Camera& camera, int drawableW, int drawableH) const {

@@ -215,6 +215,48 @@ TEST_F(SceneDrawerTest, EveryWorldCameraDrawsByDepthTaggedOrNot) {
     EXPECT_EQ(drawer_->lastStats().meshes, 2);
 }
 
+TEST_F(SceneDrawerTest, CamerasOfEqualDepthDrawInTheOrderFound) {
+    // Full-screen cameras, each clearing to its own colour: the last drawn shows.
+    auto camera = [&](const char* name, float depth, Color background) {
+        auto* c = engine_->CreateGameObject(name)->AddComponent<Camera>();
+        c->depth = depth;
+        c->backgroundColor = background;
+    };
+    camera("Red", 0, Color(0.8f, 0, 0, 1));
+    camera("Blue", 0, Color(0, 0, 0.8f, 1));
+    camera("Green", -1, Color(0, 0.8f, 0, 1));
+    Draw();
+    EXPECT_GT(Centre().b, 150) << "the later of two at depth 0 draws last";
+    EXPECT_LT(Centre().r, 40);
+    camera("Red again", 0, Color(0.8f, 0, 0, 1));
+    Draw();
+    EXPECT_GT(Centre().r, 150);
+    EXPECT_LT(Centre().b, 40);
+}
+
+TEST_F(SceneDrawerTest, OfPointLightsAsNearAsEachOtherTheFirstFourListedLight) {
+    MainCamera();
+    Box("Wall", {0, 0, 6}, Color::White(), {8, 8, 1});
+    auto light = [&](const char* name, Color c) {
+        GameObject* o = engine_->CreateGameObject(name);
+        o->transform().SetPosition({0, 0, 3});
+        auto* l = o->AddComponent<Light>();
+        l->color = c;
+        l->intensity = 2;
+        return o;
+    };
+    std::vector<GameObject*> reds;
+    for (int i = 0; i < 4; ++i) reds.push_back(light("Red", Color::Red()));
+    light("Green", Color(0, 1, 0, 1));
+    Draw();
+    const int fifth = Centre().g;
+    // The same lights, the green one now listed first.
+    for (GameObject* r : reds) Destroy(r);
+    for (int i = 0; i < 4; ++i) light("Red", Color::Red());
+    Draw();
+    EXPECT_GT(Centre().g, fifth + 30) << "listed first, the green light is among the four";
+}
+
 TEST_F(SceneDrawerTest, WhatIsHiddenOrCulledIsNotDrawn) {
     Camera* cam = MainCamera();
     Box("Shown", {0, 0, 5}, Color::White());

@@ -1,8 +1,10 @@
 #include "platform/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -385,20 +387,27 @@ void SceneRenderer::MeshPass(const SceneView& view, const SceneLighting& lightin
     lit_->Set("u_skyAmbient", Rgb(lighting.skyAmbient));
     lit_->Set("u_groundAmbient", Rgb(lighting.groundAmbient));
 
-    // The lights that matter most to what the camera sees: nearest first.
-    std::vector<const PointLight*>& lights = lights_;
+    // The lights that matter most to what the camera sees: nearest first,
+    // as listed where two are as near. Ties go by the list's order here
+    // rather than by a stable sort, which takes a buffer from the heap at
+    // every call; a light at no sensible distance goes last.
+    std::vector<RankedLight>& lights = lights_;
     lights.clear();
-    for (const PointLight& p : lighting.pointLights) lights.push_back(&p);
-    auto reach = [&](const PointLight* p) {
-        return math::Distance(p->position, view.eye) - p->range;
-    };
-    std::stable_sort(lights.begin(), lights.end(),
-                     [&](auto* a, auto* b) { return reach(a) < reach(b); });
+    for (std::size_t i = 0; i < lighting.pointLights.size(); ++i) {
+        const PointLight& p = lighting.pointLights[i];
+        const float reach = math::Distance(p.position, view.eye) - p.range;
+        lights.push_back(
+            {std::isnan(reach) ? std::numeric_limits<float>::infinity() : reach, i, &p});
+    }
+    std::sort(lights.begin(), lights.end(), [](const RankedLight& a, const RankedLight& b) {
+        return a.reach < b.reach || (a.reach == b.reach && a.index < b.index);
+    });
     Vector4 posRange[kMaxPointLights]{}, colour[kMaxPointLights]{};
     int n = std::min<int>(kMaxPointLights, static_cast<int>(lights.size()));
     for (int i = 0; i < n; ++i) {
-        posRange[i] = Vector4(lights[i]->position, std::max(lights[i]->range, 1e-3f));
-        colour[i] = Vector4(Rgb(lights[i]->color, lights[i]->intensity), 1);
+        const PointLight& p = *lights[static_cast<std::size_t>(i)].light;
+        posRange[i] = Vector4(p.position, std::max(p.range, 1e-3f));
+        colour[i] = Vector4(Rgb(p.color, p.intensity), 1);
     }
     lit_->Set("u_pointCount", n);
     lit_->SetArray("u_pointPosRange", posRange, kMaxPointLights);

@@ -122,7 +122,12 @@ class SceneRenderer {
     std::vector<size_t> order_, shadowOrder_;
     std::vector<DrawBatch> batches_, shadowBatches_;
     std::vector<std::uint8_t> inView_, inShadow_;
-    std::vector<const PointLight*> lights_;
+    struct RankedLight {
+        float reach;        // from the eye to the edge of its range
+        std::size_t index;  // in the frame's list
+        const PointLight* light;
+    };
+    std::vector<RankedLight> lights_;
     std::vector<float> staging_;
     std::vector<RibbonVertex> ribbonVerts_;
     SceneRenderStats stats_;
