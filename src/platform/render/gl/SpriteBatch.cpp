@@ -247,12 +247,21 @@ void SpriteBatch::DrawNineSlice(const Rect& rect, const Texture& texture, const 
 void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft,
                            const Color& color, float size) {
     float s = size > 0 ? size : font.layout().pixelHeight();
-    font.layout().Layout(utf8, topLeft, s, [&](const GlyphQuad& q) {
+    // The callback holds one reference, so that the std::function keeps it
+    // in place: four captured references went to the heap for every label
+    // of every frame.
+    struct Text {
+        SpriteBatch& batch;
+        const Font& font;
+        Vector2 topLeft;
+        const Color& color;
+    } text{*this, font, topLeft, color};
+    font.layout().Layout(utf8, topLeft, s, [&text](const GlyphQuad& q) {
         // Layout runs downward from the top-left; with y up, lines go the
         // other way from the same corner.
-        float y = yUp_ ? 2 * topLeft.y - q.y1 : q.y0;
-        Draw({q.x0, y, q.x1 - q.x0, q.y1 - q.y0}, color, &font.atlas(),
-             {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
+        float y = text.batch.yUp_ ? 2 * text.topLeft.y - q.y1 : q.y0;
+        text.batch.Draw({q.x0, y, q.x1 - q.x0, q.y1 - q.y0}, text.color, &text.font.atlas(),
+                        {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
     });
 }
 
