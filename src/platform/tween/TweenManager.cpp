@@ -79,6 +79,9 @@ Tween TweenManager::Add(TweenRequest request) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        // Every record can end up on the free list at once; room made here
+        // keeps Free, which runs mid-frame, off the heap.
+        free_.reserve(records_.capacity());
     }
     Record& r = records_[index];
     r.alive = true;
