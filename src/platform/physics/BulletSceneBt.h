@@ -19,12 +19,21 @@ struct BulletScene::Bt {
 
     // Bullet keeps contact algorithms and manifolds in fixed pools and goes
     // to the heap past them: room for the largest crowd's touching pairs.
+    static constexpr int kPoolRoom = 8192;
     static btDefaultCollisionConstructionInfo PoolSizes() {
         btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPoolRoom;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolRoom;
         return info;
     }
+
+    // The dispatcher's list of manifolds grows, like the pair cache, only at
+    // a new peak: room for as many as the manifold pool holds.
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, int room) : btCollisionDispatcher(c) {
+            m_manifoldsPtr.reserve(room);
+        }
+    };
 
     // The solver's working lists grow to exactly what a step needs, so a
     // crowd whose contacts creep up would make them grow step after step:
@@ -61,8 +70,8 @@ struct BulletScene::Bt {
     // Declaration order is construction order: each needs the ones above.
     btDefaultCollisionConfiguration config{PoolSizes()};
     collide::PrimitiveAlgorithms primitives;  // registered with the dispatcher
-    btCollisionDispatcher dispatcher{&config};
-    LayeredBroadphase broadphase;
+    Dispatcher dispatcher{&config, kPoolRoom};
+    LayeredBroadphase broadphase{kPoolRoom};
     Solver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;

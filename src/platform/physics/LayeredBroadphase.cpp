@@ -1,6 +1,7 @@
 #include "platform/physics/LayeredBroadphase.h"
 
 #include <bit>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
@@ -40,8 +41,31 @@ struct BoxTester : btDbvt::ICollide {
 
 }  // namespace
 
-LayeredBroadphase::LayeredBroadphase() {
+LayeredBroadphase::LayeredBroadphase(int pairRoom) {
     for (int i = 0; i < kMixed; ++i) treeLayers_[static_cast<std::size_t>(i)] = 1u << i;
+    // Bullet's pair cache grows its list and hash tables only when a pair
+    // comes past them, and never gives the room back: a fight reaching a new
+    // peak of touching pairs would go to the heap mid-step. Filled once with
+    // pairs of stand-in proxies and emptied, it keeps the room; the order of
+    // pairs, which is the order contacts are worked in, is insertion order
+    // whatever the room, so nothing else changes.
+    int n = 0;
+    while (n * (n - 1) / 2 < pairRoom) ++n;
+    std::vector<btBroadphaseProxy> standIns(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < standIns.size(); ++i) {
+        standIns[i].m_uniqueId = static_cast<int>(i) + 1;
+        standIns[i].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        standIns[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    int added = 0;
+    for (std::size_t i = 0; i < standIns.size() && added < pairRoom; ++i)
+        for (std::size_t j = i + 1; j < standIns.size() && added < pairRoom; ++j, ++added)
+            pairs_.addOverlappingPair(&standIns[i], &standIns[j]);
+    btBroadphasePairArray& list = pairs_.getOverlappingPairArray();
+    while (list.size() > 0) {
+        const btBroadphasePair& last = list[list.size() - 1];
+        pairs_.removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, nullptr);
+    }
 }
 
 LayeredBroadphase::~LayeredBroadphase() {

@@ -38,7 +38,8 @@ class LayerClassifier {
 
 class LayeredBroadphase final : public btBroadphaseInterface {
   public:
-    LayeredBroadphase();
+    // Room for `pairRoom` touching pairs from the start (see the constructor).
+    explicit LayeredBroadphase(int pairRoom = 0);
     ~LayeredBroadphase() override;
     LayeredBroadphase(const LayeredBroadphase&) = delete;
     LayeredBroadphase& operator=(const LayeredBroadphase&) = delete;
