@@ -53,10 +53,32 @@ struct BulletScene::Bt {
         }
     };
 
-    // Bullet's own version frees its list of sweep contacts every step and
-    // grows it again; this one keeps the room.
+    // Objects of their own (statics, triggers) are boxed by hand whenever
+    // they move (the sync); this marks, in their second user index, whether
+    // the world has boxed one since it was put in the world.
+    static constexpr int kUnboxed = 0, kBoxed = 1;
+
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+        // Bullet's own version boxes every awake object each step, every
+        // trigger included though most have not moved; a trigger's first
+        // box in the world is still made here, in the world's order, as
+        // Bullet would.
+        void updateAabbs() override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+                if (o->getInternalType() != btCollisionObject::CO_RIGID_BODY) {
+                    if (o->getUserIndex2() == kBoxed) continue;
+                    o->setUserIndex2(kBoxed);
+                }
+                updateSingleAabb(o);
+            }
+        }
+
+        // Bullet's own version frees its list of sweep contacts every step
+        // and grows it again; this one keeps the room.
         void createPredictiveContacts(btScalar timeStep) override {
             for (int i = 0; i < m_predictiveManifolds.size(); ++i)
                 m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);

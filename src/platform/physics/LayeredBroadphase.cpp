@@ -17,11 +17,16 @@ bool Live(const btDbvtNode* leaf) {
 }
 
 struct PairFinder : btDbvt::ICollide {
-    btOverlappingPairCache* cache;
+    btHashedOverlappingPairCache* cache;
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
         if (a == b || !Live(a) || !Live(b)) return;
-        cache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
-                                  static_cast<btBroadphaseProxy*>(b->data));
+        auto* p0 = static_cast<btBroadphaseProxy*>(a->data);
+        auto* p1 = static_cast<btBroadphaseProxy*>(b->data);
+        // Nearly every box a moved box meets was met before, and adding a
+        // pair that is kept never drops it whatever the filter says: only
+        // pairs not kept yet are worth the filter's question.
+        if (cache->findPair(p0, p1)) return;
+        cache->addOverlappingPair(p0, p1);
     }
 };
 
