@@ -16,12 +16,15 @@ bool Live(const btDbvtNode* leaf) {
     return static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject != nullptr;
 }
 
+// The leaves of a tree that overlap one moved leaf, met in the order a
+// tree-against-leaf walk meets them.
 struct PairFinder : btDbvt::ICollide {
     btHashedOverlappingPairCache* cache;
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a == b || !Live(a) || !Live(b)) return;
-        auto* p0 = static_cast<btBroadphaseProxy*>(a->data);
-        auto* p1 = static_cast<btBroadphaseProxy*>(b->data);
+    const btDbvtNode* leaf;
+    void Process(const btDbvtNode* other) override {
+        if (other == leaf || !Live(other) || !Live(leaf)) return;
+        auto* p0 = static_cast<btBroadphaseProxy*>(other->data);
+        auto* p1 = static_cast<btBroadphaseProxy*>(leaf->data);
         // Nearly every box a moved box meets was met before, and adding a
         // pair that is kept never drops it whatever the filter says: only
         // pairs not kept yet are worth the filter's question.
@@ -159,10 +162,11 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
 void LayeredBroadphase::FindPairs(Proxy& p) {
     PairFinder finder;
     finder.cache = &pairs_;
+    finder.leaf = p.leaf;
     for (std::size_t i = 0; i < trees_.size(); ++i) {
         btDbvt& t = trees_[i];
         if (t.m_root && (p.set.touches & treeLayers_[i]))
-            t.collideTTpersistentStack(t.m_root, p.leaf, finder);
+            t.collideTVNoStackAlloc(t.m_root, p.leaf->volume, pairStack_, finder);
     }
 }
 
