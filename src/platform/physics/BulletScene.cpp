@@ -235,6 +235,7 @@ void BulletScene::MakeOwnObject(ColliderProxy& p) {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o->forceActivationState(ISLAND_SLEEPING);
     }
+    o->setUserIndex2(Bt::kUnboxed);
     bt_->world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter,
                                   btBroadphaseProxy::AllFilter);
     p.object = std::move(o);
@@ -312,6 +313,7 @@ void BulletScene::Readd(btCollisionObject& o, bool isBody) {
         bt_->world.addRigidBody(&rb);
     } else {
         bt_->world.removeCollisionObject(&o);
+        o.setUserIndex2(Bt::kUnboxed);
         bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
                                       btBroadphaseProxy::AllFilter);
     }

@@ -19,12 +19,21 @@ struct BulletScene::Bt {
 
     // Bullet keeps contact algorithms and manifolds in fixed pools and goes
     // to the heap past them: room for the largest crowd's touching pairs.
+    static constexpr int kPoolRoom = 8192;
     static btDefaultCollisionConstructionInfo PoolSizes() {
         btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPoolRoom;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolRoom;
         return info;
     }
+
+    // The dispatcher's list of manifolds grows, like the pair cache, only at
+    // a new peak: room for as many as the manifold pool holds.
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, int room) : btCollisionDispatcher(c) {
+            m_manifoldsPtr.reserve(room);
+        }
+    };
 
     // The solver's working lists grow to exactly what a step needs, so a
     // crowd whose contacts creep up would make them grow step after step:
@@ -44,10 +53,32 @@ struct BulletScene::Bt {
         }
     };
 
-    // Bullet's own version frees its list of sweep contacts every step and
-    // grows it again; this one keeps the room.
+    // Objects of their own (statics, triggers) are boxed by hand whenever
+    // they move (the sync); this marks, in their second user index, whether
+    // the world has boxed one since it was put in the world.
+    static constexpr int kUnboxed = 0, kBoxed = 1;
+
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+        // Bullet's own version boxes every awake object each step, every
+        // trigger included though most have not moved; a trigger's first
+        // box in the world is still made here, in the world's order, as
+        // Bullet would.
+        void updateAabbs() override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+                if (o->getInternalType() != btCollisionObject::CO_RIGID_BODY) {
+                    if (o->getUserIndex2() == kBoxed) continue;
+                    o->setUserIndex2(kBoxed);
+                }
+                updateSingleAabb(o);
+            }
+        }
+
+        // Bullet's own version frees its list of sweep contacts every step
+        // and grows it again; this one keeps the room.
         void createPredictiveContacts(btScalar timeStep) override {
             for (int i = 0; i < m_predictiveManifolds.size(); ++i)
                 m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
@@ -61,8 +92,8 @@ struct BulletScene::Bt {
     // Declaration order is construction order: each needs the ones above.
     btDefaultCollisionConfiguration config{PoolSizes()};
     collide::PrimitiveAlgorithms primitives;  // registered with the dispatcher
-    btCollisionDispatcher dispatcher{&config};
-    LayeredBroadphase broadphase;
+    Dispatcher dispatcher{&config, kPoolRoom};
+    LayeredBroadphase broadphase{kPoolRoom};
     Solver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;

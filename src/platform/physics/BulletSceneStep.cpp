@@ -284,39 +284,50 @@ Vector3 BulletScene::PointVelocity(const ColliderProxy& p) const {
 
 // ----- after the step -----
 
-void BulletScene::Gather(ContactTracker& tracker) {
-    tracker.Begin();
-    btDispatcher& dispatcher = bt_->dispatcher;
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int count = m->getNumContacts();
-        ColliderProxy *a = nullptr, *b = nullptr;
-        for (int k = 0; k < count; ++k) {
+namespace {
+
+// A solid manifold's points as contacts, for a pair that starts touching.
+struct ManifoldPoints final : ContactTracker::PointSource {
+    void ReadPoints(const void* group, std::vector<ContactPoint>& out) const override {
+        const auto* m = static_cast<const btPersistentManifold*>(group);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            // One manifold is one pair of parts: resolve once.
-            if (!a) {
-                a = Resolve(m->getBody0(), pt.m_index0);
-                b = Resolve(m->getBody1(), pt.m_index1);
-                if (!a || !b || !PairAllowed(*a, *b)) break;
-            }
-            bool trigger = a->trigger || b->trigger;
-            if (pt.getDistance() > (trigger ? kTriggerContactOffset : kSolidContactOffset))
-                continue;
-            if (trigger) {
-                tracker.Add(a->collider, a->serial, b->collider, b->serial, true, nullptr,
-                            Vector3(0.0f));
-                break;
-            }
-            ContactPoint cp;
+            if (pt.getDistance() > kSolidContactOffset) continue;
+            ContactPoint& cp = out.emplace_back();
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
             cp.separation = pt.getDistance();
-            cp.thisCollider = a->collider;
-            cp.otherCollider = b->collider;
-            tracker.Add(a->collider, a->serial, b->collider, b->serial, false, &cp,
-                        PointVelocity(*a) - PointVelocity(*b));
         }
+    }
+};
+const ManifoldPoints kManifoldPoints;
+
+}  // namespace
+
+void BulletScene::Gather(ContactTracker& tracker) {
+    tracker.Begin(&kManifoldPoints);
+    btDispatcher& dispatcher = bt_->dispatcher;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        // One manifold is one pair of parts: resolve once.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        ColliderProxy* a = Resolve(m->getBody0(), first.m_index0);
+        ColliderProxy* b = Resolve(m->getBody1(), first.m_index1);
+        if (!a || !b || !PairAllowed(*a, *b)) continue;
+        const bool trigger = a->trigger || b->trigger;
+        const float offset = trigger ? kTriggerContactOffset : kSolidContactOffset;
+        int k = 0;
+        while (k < count && m->getContactPoint(k).getDistance() > offset) ++k;
+        if (k == count) continue;
+        if (trigger)
+            tracker.Add(a->collider, a->serial, b->collider, b->serial, true, nullptr,
+                        Vector3(0.0f));
+        else
+            tracker.AddGroup(a->collider, a->serial, b->collider, b->serial, m,
+                             PointVelocity(*a) - PointVelocity(*b));
     }
     for (const SweepHit& h : sweepHits_)
         tracker.Add(h.mover->collider, h.mover->serial, h.other->collider, h.other->serial, false,

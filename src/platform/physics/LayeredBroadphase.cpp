@@ -1,6 +1,7 @@
 #include "platform/physics/LayeredBroadphase.h"
 
 #include <bit>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
@@ -15,12 +16,20 @@ bool Live(const btDbvtNode* leaf) {
     return static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject != nullptr;
 }
 
+// The leaves of a tree that overlap one moved leaf, met in the order a
+// tree-against-leaf walk meets them.
 struct PairFinder : btDbvt::ICollide {
-    btOverlappingPairCache* cache;
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a == b || !Live(a) || !Live(b)) return;
-        cache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
-                                  static_cast<btBroadphaseProxy*>(b->data));
+    btHashedOverlappingPairCache* cache;
+    const btDbvtNode* leaf;
+    void Process(const btDbvtNode* other) override {
+        if (other == leaf || !Live(other) || !Live(leaf)) return;
+        auto* p0 = static_cast<btBroadphaseProxy*>(other->data);
+        auto* p1 = static_cast<btBroadphaseProxy*>(leaf->data);
+        // Nearly every box a moved box meets was met before, and adding a
+        // pair that is kept never drops it whatever the filter says: only
+        // pairs not kept yet are worth the filter's question.
+        if (cache->findPair(p0, p1)) return;
+        cache->addOverlappingPair(p0, p1);
     }
 };
 
@@ -40,8 +49,31 @@ struct BoxTester : btDbvt::ICollide {
 
 }  // namespace
 
-LayeredBroadphase::LayeredBroadphase() {
+LayeredBroadphase::LayeredBroadphase(int pairRoom) {
     for (int i = 0; i < kMixed; ++i) treeLayers_[static_cast<std::size_t>(i)] = 1u << i;
+    // Bullet's pair cache grows its list and hash tables only when a pair
+    // comes past them, and never gives the room back: a fight reaching a new
+    // peak of touching pairs would go to the heap mid-step. Filled once with
+    // pairs of stand-in proxies and emptied, it keeps the room; the order of
+    // pairs, which is the order contacts are worked in, is insertion order
+    // whatever the room, so nothing else changes.
+    int n = 0;
+    while (n * (n - 1) / 2 < pairRoom) ++n;
+    std::vector<btBroadphaseProxy> standIns(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < standIns.size(); ++i) {
+        standIns[i].m_uniqueId = static_cast<int>(i) + 1;
+        standIns[i].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        standIns[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    int added = 0;
+    for (std::size_t i = 0; i < standIns.size() && added < pairRoom; ++i)
+        for (std::size_t j = i + 1; j < standIns.size() && added < pairRoom; ++j, ++added)
+            pairs_.addOverlappingPair(&standIns[i], &standIns[j]);
+    btBroadphasePairArray& list = pairs_.getOverlappingPairArray();
+    while (list.size() > 0) {
+        const btBroadphasePair& last = list[list.size() - 1];
+        pairs_.removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, nullptr);
+    }
 }
 
 LayeredBroadphase::~LayeredBroadphase() {
@@ -130,10 +162,11 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
 void LayeredBroadphase::FindPairs(Proxy& p) {
     PairFinder finder;
     finder.cache = &pairs_;
+    finder.leaf = p.leaf;
     for (std::size_t i = 0; i < trees_.size(); ++i) {
         btDbvt& t = trees_[i];
         if (t.m_root && (p.set.touches & treeLayers_[i]))
-            t.collideTTpersistentStack(t.m_root, p.leaf, finder);
+            t.collideTVNoStackAlloc(t.m_root, p.leaf->volume, pairStack_, finder);
     }
 }
 

@@ -38,7 +38,8 @@ class LayerClassifier {
 
 class LayeredBroadphase final : public btBroadphaseInterface {
   public:
-    LayeredBroadphase();
+    // Room for `pairRoom` touching pairs from the start (see the constructor).
+    explicit LayeredBroadphase(int pairRoom = 0);
     ~LayeredBroadphase() override;
     LayeredBroadphase(const LayeredBroadphase&) = delete;
     LayeredBroadphase& operator=(const LayeredBroadphase&) = delete;
@@ -90,7 +91,9 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     // Per tree: destroyed proxies, whose leaves stay for the next proxy there.
     std::array<std::vector<Proxy*>, kTreeCount> spare_;
     std::vector<Proxy*> all_;  // every proxy ever made (owned)
-    btAlignedObjectArray<const btDbvtNode*> stack_;
+    // Walk stacks: the queries', and the pair search's (which runs while a
+    // box is set, never inside a query).
+    btAlignedObjectArray<const btDbvtNode*> stack_, pairStack_;
     const LayerClassifier* classifier_ = nullptr;
     int nextId_ = 1;
     bool moved_ = false;  // a leaf moved since the last pass over the pairs
