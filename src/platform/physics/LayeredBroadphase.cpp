@@ -161,8 +161,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
                                 const btVector3& aabbMax) {
     RayTester tester;
     tester.callback = &rayCallback;
-    for (btDbvt& t : trees_)
-        if (t.m_root)
+    for (std::size_t i = 0; i < trees_.size(); ++i)
+        if (btDbvt& t = trees_[i]; t.m_root && (treeLayers_[i] & queryLayers_))
             t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
                               rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
                               stack_, tester);
@@ -173,8 +173,9 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     BoxTester tester;
     tester.callback = &callback;
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (btDbvt& t : trees_)
-        if (t.m_root) t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
+    for (std::size_t i = 0; i < trees_.size(); ++i)
+        if (btDbvt& t = trees_[i]; t.m_root && (treeLayers_[i] & queryLayers_))
+            t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

@@ -48,6 +48,10 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     void SetClassifier(const LayerClassifier* c) { classifier_ = c; }
     // The layers a proxy was filed under.
     static LayerSet LayersOf(const btBroadphaseProxy& proxy);
+    // Ray and box tests walk only the trees that may hold objects on these
+    // layers (all of them unless a query says otherwise); the caller's own
+    // filter still decides object by object.
+    void SetQueryLayers(std::uint32_t layers) { queryLayers_ = layers; }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int collisionFilterGroup,
@@ -92,6 +96,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     std::vector<Proxy*> all_;  // every proxy ever made (owned)
     btAlignedObjectArray<const btDbvtNode*> stack_;
     const LayerClassifier* classifier_ = nullptr;
+    std::uint32_t queryLayers_ = ~0u;
     int nextId_ = 1;
     bool moved_ = false;  // a leaf moved since the last pass over the pairs
 };
