@@ -60,7 +60,7 @@ LayeredBroadphase::Proxy* LayeredBroadphase::NewProxy() {
 }
 
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
-                                                  const btVector3& aabbMax, int /*shapeType*/,
+                                                  const btVector3& aabbMax, int shapeType,
                                                   void* userPtr, int collisionFilterGroup,
                                                   int collisionFilterMask,
                                                   btDispatcher* /*dispatcher*/) {
@@ -92,6 +92,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
     p->m_uniqueId = nextId_++;
     p->set = set;
     p->tree = tree;
+    p->compound = btBroadphaseProxy::isCompound(shapeType);
+    compounds_[static_cast<std::size_t>(tree)] += p->compound;
     treeLayers_[static_cast<std::size_t>(tree)] |= set.layers;
     FindPairs(*p);
     return p;
@@ -101,6 +103,8 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     auto* p = static_cast<Proxy*>(proxy);
     pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
     p->m_clientObject = nullptr;
+    compounds_[static_cast<std::size_t>(p->tree)] -= p->compound;
+    p->compound = false;
     spare_[static_cast<std::size_t>(p->tree)].push_back(p);
 }
 
@@ -162,7 +166,7 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     RayTester tester;
     tester.callback = &rayCallback;
     for (std::size_t i = 0; i < trees_.size(); ++i)
-        if (btDbvt& t = trees_[i]; t.m_root && (treeLayers_[i] & queryLayers_))
+        if (btDbvt& t = trees_[i]; t.m_root && Walks(i))
             t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
                               rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
                               stack_, tester);
@@ -174,7 +178,7 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     tester.callback = &callback;
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     for (std::size_t i = 0; i < trees_.size(); ++i)
-        if (btDbvt& t = trees_[i]; t.m_root && (treeLayers_[i] & queryLayers_))
+        if (btDbvt& t = trees_[i]; t.m_root && Walks(i))
             t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
 }
 
