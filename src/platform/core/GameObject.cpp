@@ -28,7 +28,9 @@ void GameObject::SetTag(std::string tag) {
 
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32);
+    if (layer_ == layer) return;
     layer_ = layer;
+    ++layerChanges_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -27,6 +27,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Grows with every change of any object's layer, so physics can tell at
+    // a glance that no layer changed since it last looked.
+    static std::uint64_t layerChangeCount() { return layerChanges_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -92,6 +95,7 @@ private:
     bool isTemplate_ = false;  // a prefab asset: never awake, never found
     std::uint32_t activationEpoch_ = 0;
     Scene* scene_ = nullptr;
+    inline static std::uint64_t layerChanges_ = 0;
 };
 
 // ----- templates -----

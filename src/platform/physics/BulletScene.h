@@ -47,10 +47,9 @@ class BulletScene {
     // Brings Bullet up to date with the transforms and fields. With
     // `forStep`, also applies pending moves and forces and sweeps bodies
     // moved by hand (their hits are kept for Gather). Without it, returns at
-    // once when no transform, collider field or membership has changed since
-    // the last sync: a frame's many ray casts then cost one walk. A layer
-    // changed in between is not seen until the next walk, so queries filter
-    // on the objects' own layers, never the proxies'.
+    // once when no transform, collider field, layer or membership has
+    // changed since the last sync: a frame's many ray casts then cost one
+    // walk. After it, every proxy's layer is its object's.
     void Sync(bool forStep);
     void Simulate(float dt);
     void WriteBack();
@@ -110,7 +109,7 @@ class BulletScene {
     void RefilterAll();
 
     // Sync phases.
-    void SyncCollider(ColliderProxy& p);
+    void SyncCollider(ColliderProxy& p, bool mayBeEdited, bool layerMayDiffer);
     bool UpToDate() const;
     void SyncBody(BodyProxy& b, bool forStep);
     void RecomputeMass(BodyProxy& b);
@@ -138,6 +137,7 @@ class BulletScene {
     // set by whatever changes membership or body settings in between.
     std::uint64_t syncedWrites_ = 0;
     std::uint64_t syncedEdits_ = 0;
+    std::uint64_t syncedLayers_ = 0;
     bool changed_ = true;
 };
 

@@ -58,6 +58,10 @@ struct BulletScene::Bt {
     // the world has boxed one since it was put in the world.
     static constexpr int kUnboxed = 0, kBoxed = 1;
 
+    // Bullet sweeps a fast body against the world body by body (predictive
+    // contacts, then the motion clamp), so each sweep walks only the trees
+    // its body's pairs may come from: a bullet in a crowd skips the crowd's
+    // sight spheres.
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
@@ -83,10 +87,35 @@ struct BulletScene::Bt {
             for (int i = 0; i < m_predictiveManifolds.size(); ++i)
                 m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
             m_predictiveManifolds.resize(0);
-            if (m_nonStaticRigidBodies.size() > 0)
-                createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
-                                                 m_nonStaticRigidBodies.size(), timeStep);
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                SweepingBody sweeping(*this, *m_nonStaticRigidBodies[i]);
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+            }
         }
+        // Bullet's own also applies speculative restitution, which is never
+        // switched on here.
+        void integrateTransforms(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                SweepingBody sweeping(*this, *m_nonStaticRigidBodies[i]);
+                integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+            }
+        }
+
+      private:
+        class SweepingBody {
+          public:
+            SweepingBody(World& w, const btRigidBody& body)
+                : broadphase_(static_cast<LayeredBroadphase&>(*w.getBroadphase())) {
+                if (const btBroadphaseProxy* h = body.getBroadphaseHandle())
+                    broadphase_.SetSweepLayers(LayeredBroadphase::LayersOf(*h).touches);
+            }
+            ~SweepingBody() { broadphase_.SetQueryLayers(~0u); }
+            SweepingBody(const SweepingBody&) = delete;
+            SweepingBody& operator=(const SweepingBody&) = delete;
+
+          private:
+            LayeredBroadphase& broadphase_;
+        };
     };
 
     // Declaration order is construction order: each needs the ones above.

@@ -83,16 +83,24 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 bool BulletScene::UpToDate() const {
     return !changed_ && syncedWrites_ == Transform::writeCount() &&
-           syncedEdits_ == Collider::editCount();
+           syncedEdits_ == Collider::editCount() && syncedLayers_ == GameObject::layerChangeCount();
 }
 
 void BulletScene::Sync(bool forStep) {
-    if (!forStep && UpToDate()) return;
+    const bool current = UpToDate();
+    if (!forStep && current) return;
+    const bool layersChanged = syncedLayers_ != GameObject::layerChangeCount();
+    const bool edited = syncedEdits_ != Collider::editCount();
     // Taken before the walk: anything written during it is looked at again.
     syncedWrites_ = Transform::writeCount();
     syncedEdits_ = Collider::editCount();
+    syncedLayers_ = GameObject::layerChangeCount();
     changed_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // Nothing moved, was edited or changed layer since the last walk (the
+    // frame's queries had it): the step only needs its bodies.
+    if (!current)
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            SyncCollider(*colliders_[i], edited, layersChanged);
     for (auto& b : bodies_) SyncBody(*b, forStep);
     if (!forStep) return;
     // Once every body has its velocity for the step.
@@ -101,13 +109,16 @@ void BulletScene::Sync(bool forStep) {
         if (b->handMoved && !b->teleported && b->steppedOnce) Sweep(*b);
 }
 
-void BulletScene::SyncCollider(ColliderProxy& p) {
+// `mayBeEdited` and `layerMayDiffer`: whether any collider was edited or any
+// object's layer changed since the last walk; without them the collider's
+// own counts and its object's layer need no look.
+void BulletScene::SyncCollider(ColliderProxy& p, bool mayBeEdited, bool layerMayDiffer) {
     const Collider& c = *p.collider;
     const Transform& t = c.transform();
     bool moved = t.version() != p.version;
     bool homeless = !p.object && p.childIndex < 0;
-    const bool edited = c.edits_ != p.edits;
-    bool kindChanged = c.gameObject().layer() != p.layer;
+    const bool edited = mayBeEdited && c.edits_ != p.edits;
+    bool kindChanged = layerMayDiffer && c.gameObject().layer() != p.layer;
     if (!moved && !homeless && !edited && !kindChanged) return;
     p.version = t.version();
     p.edits = c.edits_;

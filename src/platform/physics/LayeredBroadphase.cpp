@@ -92,7 +92,7 @@ LayeredBroadphase::Proxy* LayeredBroadphase::NewProxy() {
 }
 
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
-                                                  const btVector3& aabbMax, int /*shapeType*/,
+                                                  const btVector3& aabbMax, int shapeType,
                                                   void* userPtr, int collisionFilterGroup,
                                                   int collisionFilterMask,
                                                   btDispatcher* /*dispatcher*/) {
@@ -124,6 +124,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
     p->m_uniqueId = nextId_++;
     p->set = set;
     p->tree = tree;
+    p->compound = btBroadphaseProxy::isCompound(shapeType);
+    compounds_[static_cast<std::size_t>(tree)] += p->compound;
     treeLayers_[static_cast<std::size_t>(tree)] |= set.layers;
     FindPairs(*p);
     return p;
@@ -133,6 +135,8 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     auto* p = static_cast<Proxy*>(proxy);
     pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
     p->m_clientObject = nullptr;
+    compounds_[static_cast<std::size_t>(p->tree)] -= p->compound;
+    p->compound = false;
     spare_[static_cast<std::size_t>(p->tree)].push_back(p);
 }
 
@@ -194,8 +198,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
                                 const btVector3& aabbMax) {
     RayTester tester;
     tester.callback = &rayCallback;
-    for (btDbvt& t : trees_)
-        if (t.m_root)
+    for (std::size_t i = 0; i < trees_.size(); ++i)
+        if (btDbvt& t = trees_[i]; t.m_root && Walks(i))
             t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
                               rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
                               stack_, tester);
@@ -206,8 +210,9 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     BoxTester tester;
     tester.callback = &callback;
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (btDbvt& t : trees_)
-        if (t.m_root) t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
+    for (std::size_t i = 0; i < trees_.size(); ++i)
+        if (btDbvt& t = trees_[i]; t.m_root && Walks(i))
+            t.collideTVNoStackAlloc(t.m_root, box, stack_, tester);
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

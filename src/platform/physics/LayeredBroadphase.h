@@ -49,6 +49,20 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     void SetClassifier(const LayerClassifier* c) { classifier_ = c; }
     // The layers a proxy was filed under.
     static LayerSet LayersOf(const btBroadphaseProxy& proxy);
+    // Ray and box tests walk only the trees that may hold objects on these
+    // layers (all of them unless a query says otherwise); the caller's own
+    // filter still decides object by object.
+    void SetQueryLayers(std::uint32_t layers) {
+        queryLayers_ = layers;
+        sweep_ = false;
+    }
+    // A sweep by one object, filtered as its pairs are: the trees of the
+    // layers it touches, and every tree holding a compound, whose parts the
+    // pair filter lets through to be checked one by one.
+    void SetSweepLayers(std::uint32_t touches) {
+        queryLayers_ = touches;
+        sweep_ = true;
+    }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int collisionFilterGroup,
@@ -79,7 +93,12 @@ class LayeredBroadphase final : public btBroadphaseInterface {
         btDbvtNode* leaf = nullptr;
         LayerSet set;
         int tree = kMixed;
+        bool compound = false;
     };
+
+    bool Walks(std::size_t tree) const {
+        return (treeLayers_[tree] & queryLayers_) || (sweep_ && compounds_[tree] > 0);
+    }
 
     void FindPairs(Proxy& p);
     Proxy* NewProxy();
@@ -88,6 +107,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     std::array<btDbvt, kTreeCount> trees_;
     // Per tree: the layers of the objects filed in it (grows only).
     std::array<std::uint32_t, kTreeCount> treeLayers_{};
+    // Per tree: how many compounds are filed in it.
+    std::array<int, kTreeCount> compounds_{};
     // Per tree: destroyed proxies, whose leaves stay for the next proxy there.
     std::array<std::vector<Proxy*>, kTreeCount> spare_;
     std::vector<Proxy*> all_;  // every proxy ever made (owned)
@@ -95,6 +116,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     // box is set, never inside a query).
     btAlignedObjectArray<const btDbvtNode*> stack_, pairStack_;
     const LayerClassifier* classifier_ = nullptr;
+    std::uint32_t queryLayers_ = ~0u;
+    bool sweep_ = false;
     int nextId_ = 1;
     bool moved_ = false;  // a leaf moved since the last pass over the pairs
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
@@ -127,6 +128,127 @@ TEST_F(QueryFixture, QueriesInARowSeeEveryChangeMadeBetweenThem) {
     EXPECT_LT(distanceUp({0, -5, -3}, 1 << 12), 0.0f) << "triggers only when asked";
     sign->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, -5, -3}, {0, 1, 0}, 100, 1 << 12, true));
+}
+
+// A query walks only the broadphase trees of the layers it asks for, and a
+// body whose parts sit on several layers is filed in a tree of its own: a
+// part's new layer must move the body, and the next query must see it.
+TEST_F(QueryFixture, APartThatChangesLayerIsFoundUnderItsNewLayerOnly) {
+    auto hits = [](int mask) {
+        RaycastHit hit;
+        return Physics::Raycast({0, 2, 5}, {0, 0, 1}, 100, mask, hit) ? hit.gameObject : nullptr;
+    };
+    ASSERT_EQ(hits(1 << 8), head);
+    head->SetLayer(12);
+    EXPECT_EQ(hits(1 << 8), nullptr);
+    EXPECT_EQ(hits(1 << 12), head);
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere({0, 2, 10}, 0.2f, 1 << 12, found), 1);
+    EXPECT_EQ(Physics::OverlapSphere({0, 2, 10}, 0.2f, 1 << 8, found), 0);
+    Steps(1);
+    EXPECT_EQ(hits(1 << 12), head);
+    head->SetLayer(8);
+    EXPECT_EQ(hits(1 << 12), nullptr);
+    EXPECT_EQ(hits(1 << 8), head);
+    // The zombie's lone part, and its whole body, change tree too.
+    zombie->SetLayer(12);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {1, 0, 0}, 100, 1 << 12, hit));
+    EXPECT_EQ(hit.gameObject, zombie);
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {1, 0, 0}, 2, 1 << 9));
+}
+
+// A query brings the world up to date, so the step after it may find
+// nothing left to look at; a layer change the query took in must still
+// start and end the step's contacts.
+TEST_F(PhysicsFixture, ALayerChangeTakenInByAQueryStillReachesTheNextStep) {
+    Physics::IgnoreLayerCollision(14, 9);
+    GameObject* sight = Make("Sight", {0, 0, 0});
+    sight->SetLayer(14);
+    Sphere(sight, 3, true);
+    Record(sight)->logStay = false;
+    GameObject* zombie = Make("Zombie", {1, 0, 0});
+    zombie->SetLayer(9);
+    zombie->AddComponent<CapsuleCollider>();
+    Body(zombie, false, true);
+    Steps(2);
+    ASSERT_TRUE(Log().lines.empty());
+    zombie->SetLayer(8);
+    EXPECT_FALSE(Physics::Raycast({10, 10, 10}, {1, 0, 0}, 1));
+    Steps(1);
+    EXPECT_EQ(Log().lines, (std::vector<std::string>{"Sight: Enter Zombie"}));
+    zombie->SetLayer(9);
+    EXPECT_FALSE(Physics::Raycast({10, 10, 10}, {1, 0, 0}, 1));
+    Steps(1);
+    EXPECT_EQ(Log().lines, (std::vector<std::string>{"Sight: Enter Zombie", "Sight: Exit Zombie"}));
+}
+
+// Queries between steps sync the world early; whatever they sync, the steps
+// must report the same events in the same order and move bodies the same.
+std::vector<std::string> ScenarioWithQueries(bool queries) {
+    Log().Clear();
+    Engine engine;
+    auto make = [&](const char* name, const Vector3& pos, int layer) {
+        GameObject* o = engine.CreateGameObject(name, nullptr);
+        o->transform().SetPosition(pos);
+        o->SetLayer(layer);
+        o->AddComponent<ContactRecorder>();
+        return o;
+    };
+    Physics::IgnoreLayerCollision(14, 13);
+    GameObject* area = make("Area", {0, 0, 0}, 14);
+    auto* volume = area->AddComponent<BoxCollider>();
+    volume->SetSize({4, 4, 4});
+    volume->SetTrigger(true);
+    GameObject* ground = make("Ground", {0, -3, 0}, 0);
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    GameObject* runner = make("Runner", {-6, 0, 0}, 9);
+    runner->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* runnerBody = runner->AddComponent<Rigidbody>();
+    runnerBody->SetVelocity({8, 0, 0});
+    GameObject* slider = make("Slider", {0, 0, -6}, 8);
+    slider->AddComponent<CapsuleCollider>();
+    slider->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* post = make("Post", {1, 0, 1}, 13);
+    post->AddComponent<BoxCollider>()->SetSize({0.5f, 3, 0.5f});
+    std::vector<Collider*> found;
+    std::vector<RaycastHit> all;
+    for (int frame = 0; frame < 90; ++frame) {
+        slider->transform().SetPosition({0, 0, -6.0f + 0.15f * float(frame)});
+        if (frame == 20) post->SetLayer(12);
+        if (frame == 50) post->SetLayer(13);
+        if (frame == 35) volume->SetSize({3, 4, 3});
+        if (queries) {
+            Physics::Raycast({-10, 0, 0.2f}, {1, 0, 0}, 30, 1 << 13);
+            Physics::OverlapSphere({0, 0, 0}, 2, 1 << 9, found, true);
+            Physics::RaycastAll({0, 5, 0}, {0, -1, 0}, 10, LayerMask::kEverything, all, true);
+        }
+        // Moved after the queries: only the step's own sync sees it.
+        post->transform().SetPosition({1, 0.01f * float(frame % 3), 1});
+        engine.Tick(PhysicsFixture::kStep);
+    }
+    std::vector<std::string> out = Log().lines;
+    for (GameObject* o : {runner, slider}) {
+        const Vector3 p = o->transform().position();
+        char line[96];
+        std::snprintf(line, sizeof line, "%s at %a %a %a", o->name.c_str(), double(p.x),
+                      double(p.y), double(p.z));
+        out.emplace_back(line);
+    }
+    return out;
+}
+
+TEST(QueriesBetweenSteps, ChangeNothingTheStepsReport) {
+    const std::vector<std::string> quiet = ScenarioWithQueries(false);
+    const std::vector<std::string> asked = ScenarioWithQueries(true);
+    EXPECT_EQ(quiet, asked);
+    // The run saw each kind of event it is meant to exercise.
+    auto has = [&](const std::string& line) {
+        return std::find(quiet.begin(), quiet.end(), line) != quiet.end();
+    };
+    for (const char* line : {"Area: Enter Runner", "Area: Exit Runner", "Area: Stay Slider",
+                             "Area: Enter Post", "Area: Exit Post", "Runner: Hit Ground"})
+        EXPECT_TRUE(has(line)) << line;
 }
 
 TEST_F(PhysicsFixture, FieldsSetToWhatTheyWereLeaveASleepingBodyAlone) {
