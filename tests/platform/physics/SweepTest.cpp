@@ -36,5 +36,27 @@ TEST_F(PhysicsFixture, AFastBodyPassesWhatItsLayerIgnoresAndStopsAtAThinWall) {
     EXPECT_GT(shot->transform().position().z, 8.0f) << "went through every slab";
 }
 
+TEST_F(PhysicsFixture, ABodyMovedByHandPastWhatItsLayerIgnoresMeetsTheWallBeyond) {
+    Physics::IgnoreLayerCollision(kShot, kCrowd);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* slab = Make("Slab", {0, 0, 2.0f + 0.9f * float(i)});
+        slab->SetLayer(kCrowd);
+        Box(slab, {3, 3, 0.05f});
+    }
+    GameObject* wall = Make("Wall", {0, 0, 7});
+    wall->SetLayer(kWall);
+    Box(wall, {3, 3, 0.05f});
+    GameObject* shot = Make("Shot", {0, 0, 0});
+    shot->SetLayer(kShot);
+    Sphere(shot, 0.2f);
+    Body(shot, false, true);
+    Record(shot)->logStay = false;
+    Steps(2);
+    shot->transform().SetPosition({0, 0, 9});  // one move through slabs and wall
+    Steps(1);
+    EXPECT_FALSE(Log().Has("Shot: Hit Slab"));
+    EXPECT_EQ(Log().Count("Shot: Hit Wall"), 1);
+}
+
 }  // namespace
 }  // namespace physics_test
