@@ -7,6 +7,7 @@
 // from here.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Collision.h"
@@ -133,6 +134,9 @@ class BulletScene {
     std::vector<ColliderProxy*> parts_;
     std::vector<BodyProxy*> moving_;  // bodies whose transforms follow this step
     std::vector<SweepHit> sweepHits_;
+    // Overlap's serials and sorting list, kept for their capacity.
+    std::vector<std::uint32_t> overlapSerials_;
+    std::vector<std::pair<std::uint32_t, Collider*>> overlapOrder_;
     // What the last walk over the colliders and bodies saw; `changed_` is
     // set by whatever changes membership or body settings in between.
     std::uint64_t syncedWrites_ = 0;

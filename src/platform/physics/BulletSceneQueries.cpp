@@ -173,7 +173,8 @@ void BulletScene::Overlap(const ShapeDesc& shape, const Vector3& centre, const Q
                                 ? static_cast<btCollisionShape*>(&box)
                                 : static_cast<btCollisionShape*>(&sphere));
     query.setWorldTransform(MakeBtPose(centre, glm::normalize(rotation)));
-    std::vector<std::uint32_t> serials;
+    std::vector<std::uint32_t>& serials = overlapSerials_;
+    serials.clear();
     OverlapCallback cb;
     cb.filter = QueryFilter{mask, triggers};
     cb.query = &query;
@@ -182,8 +183,8 @@ void BulletScene::Overlap(const ShapeDesc& shape, const Vector3& centre, const Q
     QueryLayers layers(bt_->broadphase, mask);
     bt_->world.contactTest(&query, cb);
     // Bullet's candidate order follows its tree; give a stable one instead.
-    std::vector<std::pair<std::uint32_t, Collider*>> order;
-    order.reserve(out.size());
+    std::vector<std::pair<std::uint32_t, Collider*>>& order = overlapOrder_;
+    order.clear();
     for (std::size_t i = 0; i < out.size(); ++i) order.emplace_back(serials[i], out[i]);
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i) out[i] = order[i].second;

@@ -104,7 +104,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
     // A proxy destroyed on the same tree keeps its leaf there, so objects
     // coming and going (pooled ones) move a leaf instead of making one.
     Proxy* p = nullptr;
-    if (std::vector<Proxy*>& spare = spare_[static_cast<std::size_t>(tree)]; !spare.empty()) {
+    std::vector<Proxy*>& spare = spare_[static_cast<std::size_t>(tree)];
+    if (!spare.empty()) {
         p = spare.back();
         spare.pop_back();
     }
@@ -115,6 +116,10 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
     } else {
         p = NewProxy();
         p->leaf = t.insert(box, p);
+        // Every leaf of the tree may come back here at once; the room is
+        // made now so that a proxy leaving mid-step never grows the list.
+        if (spare.capacity() < static_cast<std::size_t>(t.m_leaves))
+            spare.reserve(2 * static_cast<std::size_t>(t.m_leaves));
     }
     p->m_clientObject = userPtr;
     p->m_collisionFilterGroup = collisionFilterGroup;

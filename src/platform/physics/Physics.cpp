@@ -52,8 +52,10 @@ int Physics::OverlapBox(const Vector3& centre, const Vector3& halfExtents,
 }
 
 bool Physics::CheckSphere(const Vector3& centre, float radius, int layerMask, bool queryTriggers) {
-    std::vector<Collider*> found;
-    return OverlapSphere(centre, radius, layerMask, found, queryTriggers) > 0;
+    ShapeDesc s;
+    s.kind = ShapeDesc::Kind::Sphere;
+    s.radius = radius;
+    return World().Overlaps(s, centre, math::Identity(), layerMask, queryTriggers);
 }
 
 Vector3 Physics::gravity() {

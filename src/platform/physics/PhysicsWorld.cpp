@@ -277,4 +277,12 @@ void PhysicsWorld::Overlap(const ShapeDesc& shape, const Vector3& centre,
     scene_->Overlap(shape, centre, rotation, mask, triggers, out);
 }
 
+bool PhysicsWorld::Overlaps(const ShapeDesc& shape, const Vector3& centre,
+                            const Quaternion& rotation, int mask, bool triggers) {
+    Overlap(shape, centre, rotation, mask, triggers, overlapScratch_);
+    const bool any = !overlapScratch_.empty();
+    overlapScratch_.clear();  // holds no pointer past the query
+    return any;
+}
+
 }  // namespace engine

@@ -69,6 +69,9 @@ class PhysicsWorld final : public Subsystem {
                     bool triggers, std::vector<RaycastHit>& out);
     void Overlap(const ShapeDesc& shape, const Vector3& centre, const Quaternion& rotation,
                  int mask, bool triggers, std::vector<Collider*>& out);
+    // Whether anything overlaps, without a list of the caller's own.
+    bool Overlaps(const ShapeDesc& shape, const Vector3& centre, const Quaternion& rotation,
+                  int mask, bool triggers);
 
   private:
     friend class Collider;
@@ -95,6 +98,7 @@ class PhysicsWorld final : public Subsystem {
     std::vector<ContactEvent> events_;
     std::vector<PendingExit> exits_, exitsInFlight_;
     std::vector<ContactPoint> flipped_;
+    std::vector<Collider*> overlapScratch_;  // Overlaps' list, kept for its capacity
     StepStats stats_;
     std::uint32_t nextSerial_ = 1;
     // Tells this world's parked proxies from those of a world since gone.
