@@ -297,15 +297,12 @@ bool Autopilot::PressReactive() {
 bool Autopilot::LosePanelShown() const {
     if (loseShown_ >= 0) return loseShown_ == 1;
     loseShown_ = 0;
-    for (const auto& o : engine::Engine::Get().activeScene().objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* menu = o->GetComponent<game::GameMenu>()) {
-            auto shown = [](const engine::Ref<GameObject>& p) {
-                return p && p->activeInHierarchy();
-            };
-            loseShown_ = shown(menu->losePanel) || shown(menu->noCoinPanel) ? 1 : 0;
-            break;
-        }
+    menus_.clear();
+    engine::Engine::Get().activeScene().FindObjectsWith<game::GameMenu>(menus_);
+    if (!menus_.empty()) {
+        const auto* menu = menus_.front()->GetComponent<game::GameMenu>();
+        auto shown = [](const engine::Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
+        loseShown_ = shown(menu->losePanel) || shown(menu->noCoinPanel) ? 1 : 0;
     }
     return loseShown_ == 1;
 }
@@ -343,17 +340,15 @@ std::vector<GameObject*> Autopilot::Select(const PlanSelector& sel) const {
     } else if (!sel.component.empty()) {
         const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(sel.component);
         if (!type) return out;
-        for (const auto& o : engine::Engine::Get().activeScene().objects()) {
-            if (!o->activeInHierarchy()) continue;
+        engine::Engine::Get().activeScene().FindObjectsWith(*type, out);
+        std::erase_if(out, [&](GameObject* o) {
             engine::Component* c = o->GetComponent(*type);
-            if (!c) continue;
-            bool match = true;
             for (auto& [field, value] : sel.fields.items()) {
                 const engine::FieldInfo* f = type->FindField(field);
-                if (!f || f->write(*c) != value) match = false;
+                if (!f || f->write(*c) != value) return true;
             }
-            if (match) out.push_back(o.get());
-        }
+            return false;
+        });
     }
     // Zombies that are dying are no longer anything to go for.
     std::erase_if(out, [](GameObject* o) { return !Alive(*o); });
@@ -589,9 +584,7 @@ Autopilot::Goal Autopilot::PickupGoal(const Vector3& here) {
         return {};
     found_.clear();
     GameObject::FindGameObjectsWithTag("GameCoin", found_);
-    for (const auto& o : engine::Engine::Get().activeScene().objects())
-        if (o->activeInHierarchy() && o->GetComponent<game::GiftCollider>())
-            found_.push_back(o.get());
+    engine::Engine::Get().activeScene().FindObjectsWith<game::GiftCollider>(found_);
     // The nearest one in sight; of those equally near, the first found.
     pickups_.clear();
     for (GameObject* p : found_) {

@@ -136,7 +136,8 @@ class Autopilot {
     mutable bool buttonsSeen_ = false;
     mutable std::vector<engine::UIWidget*> drawOrder_;
     mutable bool drawOrderSeen_ = false;
-    mutable int loseShown_ = -1;  // the lose panel: -1 not looked yet
+    mutable int loseShown_ = -1;                      // the lose panel: -1 not looked yet
+    mutable std::vector<engine::GameObject*> menus_;  // kept for its room
 
     // This frame's threats and pickups, kept for their room.
     std::vector<Threat> threats_;

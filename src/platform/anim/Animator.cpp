@@ -106,20 +106,37 @@ AnimatorValue* Animator::MutableValue(std::string_view name, AnimatorParameterTy
     return const_cast<AnimatorValue*>(Value(name, type, use));
 }
 
+// A value that changes may let a transition hold again. Stored in any case:
+// 0 and -0 compare equal, yet are not the same float to whoever reads it.
 void Animator::SetInteger(std::string_view name, int value) {
-    if (auto* v = MutableValue(name, AnimatorParameterType::Int, "SetInteger")) v->i = value;
+    if (auto* v = MutableValue(name, AnimatorParameterType::Int, "SetInteger")) {
+        settled_ = settled_ && v->i == value;
+        v->i = value;
+    }
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (auto* v = MutableValue(name, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+    if (auto* v = MutableValue(name, AnimatorParameterType::Float, "SetFloat")) {
+        settled_ = settled_ && v->f == value;  // a NaN unsettles
+        v->f = value;
+    }
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (auto* v = MutableValue(name, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+    if (auto* v = MutableValue(name, AnimatorParameterType::Bool, "SetBool")) {
+        settled_ = settled_ && v->b == value;
+        v->b = value;
+    }
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (auto* v = MutableValue(name, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+    if (auto* v = MutableValue(name, AnimatorParameterType::Trigger, "SetTrigger")) {
+        settled_ = settled_ && v->b;
+        v->b = true;
+    }
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto* v = MutableValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+    if (auto* v = MutableValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) {
+        settled_ = settled_ && !v->b;
+        v->b = false;
+    }
 }
 int Animator::GetInteger(std::string_view name) const {
     const auto* v = Value(name, AnimatorParameterType::Int, "GetInteger");
@@ -168,6 +185,7 @@ void Animator::Enter(int state) {
     stateTime_ = 0;
     cursor_.Restart();
     ++generation_;
+    settled_ = false;
 }
 
 bool Animator::Holds(const AnimatorTransition& t) const {
@@ -194,9 +212,12 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransition() {
+    if (settled_) return false;
     const AnimatorTransition* taken = nullptr;
+    bool timed = false;
     for (const AnimatorTransition& t : controller->anyStateTransitions) {
         if (t.to == state_ && !t.canTransitionToSelf) continue;
+        timed = timed || t.exitTime.has_value();
         if (Holds(t)) {
             taken = &t;
             break;
@@ -204,12 +225,17 @@ bool Animator::TryTransition() {
     }
     if (!taken)
         for (const AnimatorTransition& t :
-             controller->states[static_cast<std::size_t>(state_)].transitions)
+             controller->states[static_cast<std::size_t>(state_)].transitions) {
+            timed = timed || t.exitTime.has_value();
             if (Holds(t)) {
                 taken = &t;
                 break;
             }
-    if (!taken) return false;
+        }
+    if (!taken) {
+        settled_ = !timed;
+        return false;
+    }
     if (taken->consumeTriggers)
         for (const AnimatorCondition& c : taken->conditions)
             if (controller->parameters[static_cast<std::size_t>(c.parameter)].type ==

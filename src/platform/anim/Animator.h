@@ -90,6 +90,9 @@ class Animator : public Behaviour {
     double stateTime_ = 0;
     ClipEventCursor cursor_;
     unsigned generation_ = 0;  // bumped on every state entry
+    // The last try took nothing and none of the transitions it tested waits
+    // on an exit time: until a value or the state changes, none can be taken.
+    bool settled_ = false;
 };
 
 }  // namespace engine

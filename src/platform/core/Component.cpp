@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Internals.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
@@ -34,6 +35,49 @@ std::size_t detail::KindCount() {
     return Kinds().size();
 }
 
+namespace {
+// Never freed: components of objects that outlive statics still leave it.
+std::vector<detail::KindIndex>& Index() {
+    static auto* index = new std::vector<detail::KindIndex>();
+    return *index;
+}
+std::uint64_t g_kindsRevision = 0;
+}  // namespace
+
+std::uint64_t detail::KindsRevision() {
+    return g_kindsRevision;
+}
+
+const std::vector<detail::KindIndex>& detail::AttachedByKind() {
+    return Index();
+}
+
+void detail::IndexAttached(Component& c) {
+    auto& index = Index();
+    if (c.kind() >= index.size()) index.resize(std::size_t{c.kind()} + 1);
+    KindIndex& k = index[c.kind()];
+    if (!k.typed) {
+        k.type = c.type();
+        k.typed = true;
+    } else if (k.type != c.type() && !k.mixed) {
+        k.mixed = true;
+        ++g_kindsRevision;
+    }
+    if (k.attached.empty()) ++g_kindsRevision;
+    k.attached.push_back(&c);
+    Component::Internal::indexed(c) = true;
+}
+
+Component::~Component() {
+    if (!indexed_) return;
+    auto& list = Index()[kind_].attached;
+    // From the end: a scene's objects go in the reverse of the order they came.
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    assert(it != list.rend());
+    *it = list.back();
+    list.pop_back();
+}
+
 bool Component::isActiveAndEnabled() const {
     return gameObject_->activeInHierarchy() && enabledSelf() && !destroying_;
 }
@@ -50,13 +94,17 @@ void Component::CancelInvoke(std::string_view method) {
     Engine::Get().scheduler().CancelInvokes(*this, method, false);
 }
 
-void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(*this, {}, true); }
+void Component::CancelInvoke() {
+    Engine::Get().scheduler().CancelInvokes(*this, {}, true);
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return Engine::Get().scheduler().HasInvoke(*this, method, false);
 }
 
-bool Component::IsInvoking() const { return Engine::Get().scheduler().HasInvoke(*this, {}, true); }
+bool Component::IsInvoking() const {
+    return Engine::Get().scheduler().HasInvoke(*this, {}, true);
+}
 
 RoutineId Component::StartCoroutine(Routine routine) {
     // A routine cannot run on an inactive object (it would stop at once).
@@ -68,7 +116,9 @@ void Component::StopCoroutine(RoutineId id) {
     if (id) Engine::Get().scheduler().Stop(this, id);
 }
 
-void Component::StopAllCoroutines() { Engine::Get().scheduler().Stop(this, {}); }
+void Component::StopAllCoroutines() {
+    Engine::Get().scheduler().Stop(this, {});
+}
 
 bool Component::CallMethod(std::string_view method, const Arg& arg) {
     const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;

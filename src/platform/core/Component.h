@@ -30,9 +30,9 @@ enum HookFlags : std::uint8_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -99,7 +99,7 @@ public:
     // attached to its object.
     std::uint16_t kind() const { return kind_; }
 
-private:
+  private:
     friend struct Internal;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
@@ -109,6 +109,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable did not yet
     bool destroying_ = false;
+    bool indexed_ = false;  // in the index of attached components by kind
     std::int32_t updateSlot_ = -1;
     std::int32_t fixedSlot_ = -1;
     std::uint16_t kind_ = 0;
@@ -120,6 +121,23 @@ namespace detail {
 // there are so far.
 std::uint16_t KindOf(const std::type_info& type);
 std::size_t KindCount();
+
+// Every component attached to an object, by kind, in no set order: a search
+// for the objects that have a T then costs the number of Ts, not a walk over
+// all objects and their components. The type each kind was registered as is
+// kept beside it; `mixed` says that components of the kind came with
+// different ones (a type registered under two names).
+struct KindIndex {
+    std::vector<Component*> attached;
+    const TypeInfo* type = nullptr;
+    bool typed = false;
+    bool mixed = false;
+};
+const std::vector<KindIndex>& AttachedByKind();
+// Grows whenever a kind's list goes from empty to holding a component, or
+// its components turn out to be of mixed registered types: a search that
+// kept which kinds it wants knows then to look again.
+std::uint64_t KindsRevision();
 
 // Component queries ask "is this a T?" of every component they pass. A
 // dynamic_cast answers by walking the class tree, comparing type names on
@@ -149,7 +167,8 @@ T* CastComponent(Component* c) {
 template <class T>
 constexpr std::uint8_t HooksOf() {
     std::uint8_t flags = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) flags |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
+        flags |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         flags |= kHookFixedUpdate;
     return flags;

@@ -5,6 +5,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Internals.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 
@@ -49,13 +50,15 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return raw;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t hooks) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo* type,
+                                 std::uint8_t hooks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->type_ = type ? type : TypeRegistry::Instance().FindByCpp(typeid(*raw));
     raw->hooks_ = hooks;
     raw->kind_ = detail::KindOf(typeid(*raw));
     components_.push_back(std::move(c));
+    detail::IndexAttached(*raw);
     if (activeInHierarchy_) Lifecycle::AwakeAndEnable(*raw);
 }
 
@@ -85,11 +88,14 @@ void GameObject::SendMessageUpwards(std::string_view method, const Arg& arg) {
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
     return p;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) { return Lifecycle::FirstWithTag(tag); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return Lifecycle::FirstWithTag(tag);
+}
 
 void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
     Lifecycle::AllWithTag(tag, out);
@@ -97,7 +103,8 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
 
 GameObject* GameObject::Find(std::string_view path) {
     std::string_view rootName = path.substr(0, path.find('/'));
-    std::string_view rest = rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view{};
+    std::string_view rest =
+        rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view{};
     Engine& e = Engine::Get();
     for (Scene* s : {&e.activeScene(), &e.persistentScene()}) {
         for (auto& o : s->objects()) {

@@ -16,7 +16,7 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -82,7 +82,7 @@ public:
 
     struct Internal;
 
-private:
+  private:
     friend struct Internal;
     void AttachComponent(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t hooks);
     Transform transform_;
@@ -94,6 +94,9 @@ private:
     bool destroying_ = false;
     bool isTemplate_ = false;  // a prefab asset: never awake, never found
     std::uint32_t activationEpoch_ = 0;
+    // Grows with every object placed in a scene (a scene only ever appends),
+    // so it sorts a scene's objects in the order of Scene::objects().
+    std::uint64_t sceneOrder_ = 0;
     Scene* scene_ = nullptr;
     inline static std::uint64_t layerChanges_ = 0;
 };
@@ -155,6 +158,8 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 }  // namespace engine

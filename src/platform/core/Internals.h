@@ -12,6 +12,7 @@ struct Component::Internal {
     static bool& started(Component& c) { return c.started_; }
     static bool& enableCalled(Component& c) { return c.enableCalled_; }
     static bool& destroying(Component& c) { return c.destroying_; }
+    static bool& indexed(Component& c) { return c.indexed_; }
     static std::int32_t& updateSlot(Component& c) { return c.updateSlot_; }
     static std::int32_t& fixedSlot(Component& c) { return c.fixedSlot_; }
     static std::uint8_t hooks(const Component& c) { return c.hooks_; }
@@ -25,8 +26,16 @@ struct GameObject::Internal {
     static std::uint32_t& epoch(GameObject& o) { return o.activationEpoch_; }
     static std::uint32_t epochOf(const GameObject& o) { return o.activationEpoch_; }
     static Scene*& scene(GameObject& o) { return o.scene_; }
-    static std::vector<std::unique_ptr<Component>>& components(GameObject& o) { return o.components_; }
+    static std::uint64_t& sceneOrder(GameObject& o) { return o.sceneOrder_; }
+    static std::vector<std::unique_ptr<Component>>& components(GameObject& o) {
+        return o.components_;
+    }
 };
+
+namespace detail {
+// Called once a component is attached to its object.
+void IndexAttached(Component& c);
+}  // namespace detail
 
 struct Scene::Internal {
     static std::vector<std::unique_ptr<GameObject>>& objects(Scene& s) { return s.objects_; }

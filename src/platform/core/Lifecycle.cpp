@@ -140,9 +140,14 @@ void Lifecycle::NotifyActiveChanged(GameObject& o) {
     for (std::size_t i = 0; i < ls.size(); ++i) ls[i].second(o);
 }
 
+namespace {
+std::uint64_t g_placed = 0;
+}  // namespace
+
 void Lifecycle::Place(GameObject& o, Scene& scene) {
     assert(!GI::scene(o));
     GI::scene(o) = &scene;
+    GI::sceneOrder(o) = ++g_placed;
     if (!GI::isTemplate(o)) Tag(o);
 }
 
@@ -158,6 +163,7 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& to) {
         Scene::Internal::objects(to).push_back(std::move(*it));
         src.erase(it);
         GI::scene(*o) = &to;
+        GI::sceneOrder(*o) = ++g_placed;
     }
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -25,10 +25,38 @@ public:
     // The objects without a parent, in creation order.
     void GetRootObjects(std::vector<GameObject*>& out) const;
 
+    // Appends the active objects of this scene that have a component that is
+    // a T (and not being destroyed), each once, in the order of objects():
+    // what a walk over objects() asking GetComponent<T> finds, at the cost of
+    // the number of Ts there are instead of the scene's size.
+    template <class T>
+    void FindObjectsWith(std::vector<GameObject*>& out) const {
+        static_assert(std::is_base_of_v<Component, T>);
+        static Kinds kinds;
+        if (kinds.revision != detail::KindsRevision())
+            kinds.Refresh([](Component& c) { return detail::CastComponent<T>(&c) != nullptr; });
+        Collect(out, kinds.kinds, false);
+    }
+    // The same for a registered type (GetComponent(type)).
+    void FindObjectsWith(const TypeInfo& type, std::vector<GameObject*>& out) const;
+
     struct Internal;
 
-private:
+  private:
     friend struct Internal;
+    // The kinds a search wants, worked out again when the index has changed.
+    struct Kinds {
+        std::vector<std::uint16_t> kinds;
+        std::uint64_t revision = ~std::uint64_t{0};
+        // By a C++ type: `isA` answers for every component of a kind alike.
+        void Refresh(bool (*isA)(Component&));
+        // By a registered type; a kind of mixed types is always wanted.
+        void Refresh(const TypeInfo& type);
+    };
+    // With `byType`, the components of a kind of mixed types are asked one
+    // by one whether they are a `type`.
+    void Collect(std::vector<GameObject*>& out, const std::vector<std::uint16_t>& kinds,
+                 bool byType, const TypeInfo* type = nullptr) const;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };

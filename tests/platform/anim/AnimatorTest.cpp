@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,66 @@ TEST(AnimatorControllerTest, UnconsumedTriggersAndSelfTransitions) {
     EXPECT_EQ(a->currentState(), "Stun");
     EXPECT_NEAR(a->stateTime(), 30 * kFrame, 1e-4);
     EXPECT_NEAR(a->normalizedTime(), 30 * kFrame / 0.5, 1e-3);
+}
+
+// A machine that has found nothing to take for a while must still answer
+// each later change of a value, a state entered by hand, and an exit time
+// reached with no change at all.
+TEST(AnimatorControllerTest, AMachineAtRestStillAnswersEveryLaterChange) {
+    Engine engine;
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({
+        "parameters": [{"name": "Speed", "type": "float"}, {"name": "Wave", "type": "trigger"},
+                       {"name": "Mood", "type": "int"}],
+        "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Waving", "length": 0.5},
+                   {"name": "Sulk"}],
+        "transitions": [
+          {"from": "any", "to": "Waving", "conditions": [{"param": "Wave"}]},
+          {"from": "Idle", "to": "Walk", "conditions": [{"param": "Speed", "op": ">", "value": 0.5}]},
+          {"from": "Idle", "to": "Sulk", "conditions": [{"param": "Mood", "op": "==", "value": 3}]},
+          {"from": "Walk", "to": "Idle", "conditions": [{"param": "Speed", "op": "<", "value": 0.5}]},
+          {"from": "Waving", "to": "Idle", "exitTime": 1}]})"),
+                                          "Test");
+    ASSERT_TRUE(c) << c.error();
+    auto* a = engine.CreateGameObject("A")->AddComponent<Animator>();
+    a->controller = *c;
+    auto rest = [&](int frames) {
+        for (int i = 0; i < frames; ++i) engine.Tick(kFrame);
+    };
+
+    rest(10);
+    EXPECT_EQ(a->currentState(), "Idle");
+    a->SetFloat("Speed", 0.4f);  // a change that is not enough
+    rest(10);
+    EXPECT_EQ(a->currentState(), "Idle");
+    a->SetFloat("Speed", 0.8f);
+    rest(1);
+    EXPECT_EQ(a->currentState(), "Walk");
+
+    rest(10);
+    a->SetTrigger("Wave");
+    rest(1);
+    EXPECT_EQ(a->currentState(), "Waving");
+    for (int i = 0; i < 40; ++i) {  // past its exit time, the same speed set every frame
+        a->SetFloat("Speed", 0.8f);
+        rest(1);
+    }
+    EXPECT_EQ(a->currentState(), "Walk") << "left at its exit time, and the speed still counts";
+
+    a->Play("Idle");  // entered by hand while at rest in Walk
+    rest(1);
+    EXPECT_EQ(a->currentState(), "Walk");
+    a->SetFloat("Speed", 0.2f);
+    rest(1);
+    EXPECT_EQ(a->currentState(), "Idle");
+    rest(10);
+    a->SetInteger("Mood", 3);
+    rest(1);
+    EXPECT_EQ(a->currentState(), "Sulk");
+
+    // A value equal to the one held is still stored as given.
+    a->SetFloat("Speed", 0.0f);
+    a->SetFloat("Speed", -0.0f);
+    EXPECT_TRUE(std::signbit(a->GetFloat("Speed")));
 }
 
 TEST_F(AnimatorTest, AClipEventFiresOncePerPlayAtItsTime) {

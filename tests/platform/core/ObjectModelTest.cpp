@@ -14,7 +14,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class Receiver : public Behaviour {
-public:
+  public:
     int hits = 0;
     std::string last;
     void Hit() { ++hits; }
@@ -84,6 +84,78 @@ TEST_F(ObjectModelTest, ComponentQueriesFollowTheClassTree) {
     EXPECT_EQ(a->GetComponent<Shape>(), square);
     EXPECT_EQ(a->GetComponent<Round>(), nullptr);
     EXPECT_EQ(a->GetComponent<Behaviour>(), marker);
+}
+
+// What a walk over the scene's objects finds: the reference the indexed
+// search must agree with, order included.
+template <class T>
+std::vector<GameObject*> WalkFor(const Scene& scene) {
+    std::vector<GameObject*> out;
+    for (const auto& o : scene.objects())
+        if (o->activeInHierarchy() && o->GetComponent<T>()) out.push_back(o.get());
+    return out;
+}
+
+template <class T>
+std::vector<GameObject*> IndexedFor(const Scene& scene) {
+    std::vector<GameObject*> out;
+    scene.FindObjectsWith<T>(out);
+    return out;
+}
+
+TEST_F(ObjectModelTest, ObjectsWithAComponentAreFoundInSceneOrderAsAWalkFindsThem) {
+    Scene& scene = engine.activeScene();
+    auto agree = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(IndexedFor<Shape>(scene), WalkFor<Shape>(scene));
+        EXPECT_EQ(IndexedFor<Round>(scene), WalkFor<Round>(scene));
+        EXPECT_EQ(IndexedFor<Square>(scene), WalkFor<Square>(scene));
+        EXPECT_EQ(IndexedFor<Receiver>(scene), WalkFor<Receiver>(scene));
+        const TypeInfo* receiver = TypeRegistry::Instance().Find("Receiver");
+        ASSERT_NE(receiver, nullptr);
+        std::vector<GameObject*> byType;
+        scene.FindObjectsWith(*receiver, byType);
+        EXPECT_EQ(byType, WalkFor<Receiver>(scene));
+    };
+
+    GameObject* a = engine.CreateGameObject("A");
+    GameObject* b = engine.CreateGameObject("B");
+    GameObject* c = engine.CreateGameObject("C", &a->transform());
+    b->AddComponent<Round>();
+    agree("only a round");  // the kinds a search wants are learnt here
+
+    // A kind seen for the first time, on an object made before the others'
+    // components: scene order, not the order components came in.
+    a->AddComponent<Square>();
+    a->AddComponent<Round>();  // two shapes: the object once
+    c->AddComponent<Receiver>();
+    agree("a new kind on an older object");
+    EXPECT_EQ(IndexedFor<Shape>(scene), (std::vector<GameObject*>{a, b}));
+
+    a->SetActive(false);  // its child goes inactive with it
+    agree("an inactive parent");
+    EXPECT_EQ(IndexedFor<Receiver>(scene), std::vector<GameObject*>{});
+    a->SetActive(true);
+
+    GameObject* kept = engine.CreateGameObject("Kept");
+    kept->AddComponent<Square>();
+    DontDestroyOnLoad(kept);  // in another scene now
+    agree("an object moved out of the scene");
+    EXPECT_EQ(IndexedFor<Square>(scene), std::vector<GameObject*>{a});
+
+    Destroy(b);
+    Destroy(a->GetComponent<Square>());
+    engine.Tick(kFrame);
+    agree("after destruction");
+    EXPECT_EQ(IndexedFor<Shape>(scene), std::vector<GameObject*>{a});
+
+    // Every square gone, then one again: the kind is wanted once more.
+    Destroy(kept);
+    engine.Tick(kFrame);
+    GameObject* d = engine.CreateGameObject("D");
+    d->AddComponent<Square>();
+    agree("a kind emptied and filled again");
+    EXPECT_EQ(IndexedFor<Square>(scene), std::vector<GameObject*>{d});
 }
 
 TEST_F(ObjectModelTest, LookUpsByTagSkipInactiveObjects) {
