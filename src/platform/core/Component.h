@@ -22,11 +22,16 @@ class Collider;
 struct Collision;
 struct TypeInfo;
 
-// Which frame hooks a component type overrides, found at compile time so the
-// engine only calls hooks that do something.
+// Which frame and contact hooks a component type overrides, found at
+// compile time so the engine only calls hooks that do something: most
+// triggers touch things all the time and hardly anyone listens to a stay.
 enum HookFlags : std::uint8_t {
     kHookUpdate = 1,
     kHookFixedUpdate = 2,
+    kHookTriggerEnter = 4,
+    kHookTriggerStay = 8,
+    kHookTriggerExit = 16,
+    kHookCollisionEnter = 32,
 };
 
 class Component : public Object {
@@ -171,6 +176,16 @@ constexpr std::uint8_t HooksOf() {
         flags |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         flags |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                  decltype(&Component::OnTriggerEnter)>)
+        flags |= kHookTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        flags |= kHookTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        flags |= kHookTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
+                                  decltype(&Component::OnCollisionEnter)>)
+        flags |= kHookCollisionEnter;
     return flags;
 }
 

@@ -56,6 +56,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo* t
     raw->gameObject_ = this;
     raw->type_ = type ? type : TypeRegistry::Instance().FindByCpp(typeid(*raw));
     raw->hooks_ = hooks;
+    componentHooks_ |= hooks;
     raw->kind_ = detail::KindOf(typeid(*raw));
     components_.push_back(std::move(c));
     detail::IndexAttached(*raw);

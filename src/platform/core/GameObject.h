@@ -61,6 +61,9 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks (HookFlags) of every component ever attached here: an
+    // object none of whose components takes an event is passed by at once.
+    std::uint8_t componentHooks() const { return componentHooks_; }
 
     // Calls the method bound under `method` on every component of this
     // object (SendMessage) or of this object and each ancestor
@@ -93,6 +96,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;  // true once placed in a scene while active
     bool destroying_ = false;
     bool isTemplate_ = false;  // a prefab asset: never awake, never found
+    std::uint8_t componentHooks_ = 0;
     std::uint32_t activationEpoch_ = 0;
     // Grows with every object placed in a scene (a scene only ever appends),
     // so it sorts a scene's objects in the order of Scene::objects().

@@ -30,15 +30,16 @@ PhysicsSettings LoadSettings() {
     return PhysicsSettings{};
 }
 
-// Calls `fn` on every component of `o`, stopping when the object (or the
-// other collider of the contact) dies or goes inactive in a callback.
+// Calls `fn` on every component of `o` with the hook `hook`, stopping when
+// the object (or the other collider of the contact) dies or goes inactive in
+// a callback.
 template <class Fn>
-void ForEachReceiver(GameObject& o, const Ref<Collider>& other, Fn&& fn) {
-    if (!o.activeInHierarchy()) return;
+void ForEachReceiver(GameObject& o, std::uint8_t hook, const Ref<Collider>& other, Fn&& fn) {
+    if (!(o.componentHooks() & hook) || !o.activeInHierarchy()) return;
     Ref<GameObject> self(o);
     for (std::size_t i = 0; i < o.components().size(); ++i) {
         Component& c = *o.components()[i];
-        if (Component::Internal::destroying(c)) continue;
+        if (!(Component::Internal::hooks(c) & hook) || Component::Internal::destroying(c)) continue;
         fn(c);
         if (!self || !o.activeInHierarchy() || !other) return;
     }
@@ -216,10 +217,15 @@ void PhysicsWorld::Dispatch() {
 
 void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, ContactEvent::Kind kind) {
     using K = ContactEvent::Kind;
-    Ref<Collider> selfRef(self), otherRef(other);
+    const std::uint8_t hook = kind == K::TriggerEnter  ? kHookTriggerEnter
+                              : kind == K::TriggerStay ? kHookTriggerStay
+                                                       : kHookTriggerExit;
     Rigidbody* rb = self.attachedRigidbody();
-    Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject()
-                                                                             : nullptr);
+    GameObject* body = rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
+    if (!(self.gameObject().componentHooks() & hook) && !(body && body->componentHooks() & hook))
+        return;
+    Ref<Collider> selfRef(self), otherRef(other);
+    Ref<GameObject> bodyObject(body);
     auto call = [&](Component& c) {
         switch (kind) {
             case K::TriggerEnter:
@@ -233,8 +239,8 @@ void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, ContactEvent:
                 break;
         }
     };
-    ForEachReceiver(self.gameObject(), otherRef, call);
-    if (selfRef && otherRef && bodyObject) ForEachReceiver(*bodyObject, otherRef, call);
+    ForEachReceiver(self.gameObject(), hook, otherRef, call);
+    if (selfRef && otherRef && bodyObject) ForEachReceiver(*bodyObject, hook, otherRef, call);
 }
 
 void PhysicsWorld::DeliverCollision(Collider& self, Collider& other,
@@ -252,8 +258,9 @@ void PhysicsWorld::DeliverCollision(Collider& self, Collider& other,
     col.relativeVelocity = relativeVelocity;
     col.contacts = points;
     auto call = [&](Component& c) { c.OnCollisionEnter(col); };
-    ForEachReceiver(self.gameObject(), otherRef, call);
-    if (selfRef && otherRef && bodyObject) ForEachReceiver(*bodyObject, otherRef, call);
+    ForEachReceiver(self.gameObject(), kHookCollisionEnter, otherRef, call);
+    if (selfRef && otherRef && bodyObject)
+        ForEachReceiver(*bodyObject, kHookCollisionEnter, otherRef, call);
 }
 
 // ----- queries -----

@@ -204,5 +204,31 @@ TEST_F(PhysicsFixture, TwoStaticSolidsAreSilentUntilOneBecomesATrigger) {
     EXPECT_EQ(Log().lines, (Lines{"A: Enter B", "B: Enter A"}));
 }
 
+// Takes exits only; its subclass overrides nothing itself.
+struct ExitNoter : Behaviour {
+    void OnTriggerExit(Collider& other) override {
+        Log().lines.push_back(gameObject().name + ": noted exit of " + other.gameObject().name);
+    }
+};
+struct InheritedExitNoter : ExitNoter {};
+
+TEST_F(PhysicsFixture, EventsReachTheHandlersAComponentHasInheritedOrGainedLater) {
+    GameObject* area = Make("Area", {0, 0, 0});
+    Box(area, {2, 2, 2}, true);
+    area->AddComponent<InheritedExitNoter>();
+    GameObject* ball = Make("Ball", {-3, 0, 0});
+    Sphere(ball, 0.5f);
+    Body(ball, false)->SetVelocity({5, 0, 0});
+    Steps(30);  // inside, with nothing on the ball listening
+    EXPECT_TRUE(Log().lines.empty());
+    Record(ball);  // starts listening while the contact goes on
+    Steps(1);
+    EXPECT_EQ(Log().lines, (Lines{"Ball: Stay Area"}));
+    Steps(40);
+    EXPECT_EQ(Log().Count("Area: noted exit of Ball"), 1);
+    EXPECT_EQ(Log().Count("Ball: Exit Area"), 1);
+    EXPECT_FALSE(Log().Has("Ball: Enter Area"));
+}
+
 }  // namespace
 }  // namespace physics_test
