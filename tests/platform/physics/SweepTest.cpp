@@ -9,26 +9,36 @@ namespace {
 
 constexpr int kShot = 10, kCrowd = 9, kSight = 14, kWall = 13;
 
-TEST_F(PhysicsFixture, AFastBodyPassesWhatItsLayerIgnoresAndStopsAtAThinWall) {
-    Physics::IgnoreLayerCollision(kShot, kCrowd);
-    // Thin slabs across its path on a layer it ignores, sight spheres on a
-    // layer it meets only as triggers, and a thin wall it must not cross.
-    for (int i = 0; i < 6; ++i) {
-        GameObject* slab = Make("Slab", {0, 0, 2.0f + 0.7f * float(i)});
-        slab->SetLayer(kCrowd);
-        Box(slab, {3, 3, 0.05f});
-        GameObject* sight = Make("Sight", {1.5f, 0, 2.0f + 0.7f * float(i)});
-        sight->SetLayer(kSight);
-        Sphere(sight, 1.0f, true);
+// Thin slabs across the path on a layer the shot ignores, sight spheres
+// beside it on a layer it meets only as triggers, and a thin wall at z = 9
+// it must not cross.
+struct SweepFixture : PhysicsFixture {
+    GameObject* shot = nullptr;
+    void SetUp() override {
+        Physics::IgnoreLayerCollision(kShot, kCrowd);
+        for (int i = 0; i < 6; ++i) {
+            GameObject* slab = Make("Slab", {0, 0, 2.0f + 0.7f * float(i)});
+            slab->SetLayer(kCrowd);
+            Box(slab, {3, 3, 0.05f});
+            GameObject* sight = Make("Sight", {1.5f, 0, 2.0f + 0.7f * float(i)});
+            sight->SetLayer(kSight);
+            Sphere(sight, 1.0f, true);
+        }
+        GameObject* wall = Make("Wall", {0, 0, 9});
+        wall->SetLayer(kWall);
+        Box(wall, {3, 3, 0.05f});
     }
-    GameObject* wall = Make("Wall", {0, 0, 9});
-    wall->SetLayer(kWall);
-    Box(wall, {3, 3, 0.05f});
-    GameObject* shot = Make("Shot", {0, 0, 0});
-    shot->SetLayer(kShot);
-    Sphere(shot, 0.05f);
-    Body(shot, false)->SetVelocity({0, 0, 65});  // 1.3 units a step: no step ends on the wall
-    Record(shot)->logStay = false;
+    Rigidbody* Shot(float radius, bool kinematic) {
+        shot = Make("Shot", {0, 0, 0});
+        shot->SetLayer(kShot);
+        Sphere(shot, radius);
+        Record(shot)->logStay = false;
+        return Body(shot, false, kinematic);
+    }
+};
+
+TEST_F(SweepFixture, AFastBodyPassesWhatItsLayerIgnoresAndStopsAtAThinWall) {
+    Shot(0.05f, false)->SetVelocity({0, 0, 65});  // 1.3 units a step: no step ends on the wall
     Steps(12);
     EXPECT_FALSE(Log().Has("Shot: Hit Slab"));
     EXPECT_EQ(Log().Count("Shot: Hit Wall"), 1);
@@ -36,23 +46,10 @@ TEST_F(PhysicsFixture, AFastBodyPassesWhatItsLayerIgnoresAndStopsAtAThinWall) {
     EXPECT_GT(shot->transform().position().z, 8.0f) << "went through every slab";
 }
 
-TEST_F(PhysicsFixture, ABodyMovedByHandPastWhatItsLayerIgnoresMeetsTheWallBeyond) {
-    Physics::IgnoreLayerCollision(kShot, kCrowd);
-    for (int i = 0; i < 4; ++i) {
-        GameObject* slab = Make("Slab", {0, 0, 2.0f + 0.9f * float(i)});
-        slab->SetLayer(kCrowd);
-        Box(slab, {3, 3, 0.05f});
-    }
-    GameObject* wall = Make("Wall", {0, 0, 7});
-    wall->SetLayer(kWall);
-    Box(wall, {3, 3, 0.05f});
-    GameObject* shot = Make("Shot", {0, 0, 0});
-    shot->SetLayer(kShot);
-    Sphere(shot, 0.2f);
-    Body(shot, false, true);
-    Record(shot)->logStay = false;
+TEST_F(SweepFixture, ABodyMovedByHandPastWhatItsLayerIgnoresMeetsTheWallBeyond) {
+    Shot(0.2f, true);
     Steps(2);
-    shot->transform().SetPosition({0, 0, 9});  // one move through slabs and wall
+    shot->transform().SetPosition({0, 0, 9.5f});  // one move through slabs and wall
     Steps(1);
     EXPECT_FALSE(Log().Has("Shot: Hit Slab"));
     EXPECT_EQ(Log().Count("Shot: Hit Wall"), 1);
