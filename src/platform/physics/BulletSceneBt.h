@@ -88,7 +88,7 @@ struct BulletScene::Bt {
                 m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
             m_predictiveManifolds.resize(0);
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-                SweepingBody sweeping(*this, *m_nonStaticRigidBodies[i]);
+                const auto layers = SweepLayers(*m_nonStaticRigidBodies[i]);
                 createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
             }
         }
@@ -96,26 +96,18 @@ struct BulletScene::Bt {
         // switched on here.
         void integrateTransforms(btScalar timeStep) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-                SweepingBody sweeping(*this, *m_nonStaticRigidBodies[i]);
+                const auto layers = SweepLayers(*m_nonStaticRigidBodies[i]);
                 integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
             }
         }
 
       private:
-        class SweepingBody {
-          public:
-            SweepingBody(World& w, const btRigidBody& body)
-                : broadphase_(static_cast<LayeredBroadphase&>(*w.getBroadphase())) {
-                if (const btBroadphaseProxy* h = body.getBroadphaseHandle())
-                    broadphase_.SetSweepLayers(LayeredBroadphase::LayersOf(*h).touches);
-            }
-            ~SweepingBody() { broadphase_.SetQueryLayers(~0u); }
-            SweepingBody(const SweepingBody&) = delete;
-            SweepingBody& operator=(const SweepingBody&) = delete;
-
-          private:
-            LayeredBroadphase& broadphase_;
-        };
+        LayeredBroadphase::LayerScope SweepLayers(const btRigidBody& body) {
+            auto& broadphase = static_cast<LayeredBroadphase&>(*getBroadphase());
+            const btBroadphaseProxy* h = body.getBroadphaseHandle();
+            if (!h) return {broadphase, ~0u};
+            return {broadphase, LayeredBroadphase::LayersOf(*h).touches, true};
+        }
     };
 
     // Declaration order is construction order: each needs the ones above.

@@ -100,18 +100,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 // For the length of one query, the broadphase walks only the trees of the
 // layers it asks for: sight rays through a crowd never enter the crowd's.
-class QueryLayers {
-  public:
-    QueryLayers(LayeredBroadphase& broadphase, int mask) : broadphase_(broadphase) {
-        broadphase_.SetQueryLayers(static_cast<std::uint32_t>(mask));
-    }
-    ~QueryLayers() { broadphase_.SetQueryLayers(~0u); }
-    QueryLayers(const QueryLayers&) = delete;
-    QueryLayers& operator=(const QueryLayers&) = delete;
-
-  private:
-    LayeredBroadphase& broadphase_;
-};
+LayeredBroadphase::LayerScope QueryLayers(LayeredBroadphase& broadphase, int mask) {
+    return {broadphase, static_cast<std::uint32_t>(mask)};
+}
 
 void FillHit(const RayHitRecord& r, const btVector3& from, const btVector3& to, float length,
              RaycastHit& hit) {
@@ -134,7 +125,7 @@ bool BulletScene::Raycast(const Vector3& origin, const Vector3& dir, float maxDi
     if (d == Vector3(0.0f) || !(length > 0.0f)) return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     RayCallback cb(QueryFilter{mask, triggers}, false, nullptr);
-    QueryLayers layers(bt_->broadphase, mask);
+    const auto layers = QueryLayers(bt_->broadphase, mask);
     bt_->world.rayTest(from, to, cb);
     if (!cb.best.collider) return false;
     if (hit) FillHit(cb.best, from, to, length, *hit);
@@ -150,7 +141,7 @@ void BulletScene::RaycastAll(const Vector3& origin, const Vector3& dir, float ma
     btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     std::vector<RayHitRecord> records;
     RayCallback cb(QueryFilter{mask, triggers}, true, &records);
-    QueryLayers layers(bt_->broadphase, mask);
+    const auto layers = QueryLayers(bt_->broadphase, mask);
     bt_->world.rayTest(from, to, cb);
     std::sort(records.begin(), records.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
@@ -180,7 +171,7 @@ void BulletScene::Overlap(const ShapeDesc& shape, const Vector3& centre, const Q
     cb.query = &query;
     cb.out = &out;
     cb.serials = &serials;
-    QueryLayers layers(bt_->broadphase, mask);
+    const auto layers = QueryLayers(bt_->broadphase, mask);
     bt_->world.contactTest(&query, cb);
     // Bullet's candidate order follows its tree; give a stable one instead.
     std::vector<std::pair<std::uint32_t, Collider*>>& order = overlapOrder_;

@@ -247,12 +247,15 @@ void BulletScene::Sweep(BodyProxy& b) {
         // teleports (a pooled object put back in play), not flights.
         if (dist < 0.5f * part.minExtent || dist > Rigidbody::kTeleportDistance) continue;
         SweepCallback cb(this, &part, &b);
-        // Trees of layers this part never meets hold nothing the callback
-        // would take: a bullet's sweep through a crowd skips its sight spheres.
-        bt_->broadphase.SetQueryLayers(settings_.CollisionMask(part.layer));
-        bt_->world.convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from, to,
-                                   cb);
-        bt_->broadphase.SetQueryLayers(~0u);
+        {
+            // Trees of layers this part never meets hold nothing the callback
+            // would take: a bullet's sweep through a crowd skips its sight
+            // spheres.
+            LayeredBroadphase::LayerScope layers(bt_->broadphase,
+                                                 settings_.CollisionMask(part.layer));
+            bt_->world.convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from,
+                                       to, cb);
+        }
         if (!cb.hit || cb.m_closestHitFraction >= bestFraction) continue;
         bestFraction = cb.m_closestHitFraction;
         best.mover = &part;

@@ -49,20 +49,29 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     void SetClassifier(const LayerClassifier* c) { classifier_ = c; }
     // The layers a proxy was filed under.
     static LayerSet LayersOf(const btBroadphaseProxy& proxy);
-    // Ray and box tests walk only the trees that may hold objects on these
-    // layers (all of them unless a query says otherwise); the caller's own
-    // filter still decides object by object.
-    void SetQueryLayers(std::uint32_t layers) {
-        queryLayers_ = layers;
-        sweep_ = false;
-    }
-    // A sweep by one object, filtered as its pairs are: the trees of the
-    // layers it touches, and every tree holding a compound, whose parts the
-    // pair filter lets through to be checked one by one.
-    void SetSweepLayers(std::uint32_t touches) {
-        queryLayers_ = touches;
-        sweep_ = true;
-    }
+    // For its lifetime, ray and box tests walk only the trees that may hold
+    // objects on `layers` (all of them otherwise); the caller's own filter
+    // still decides object by object. A sweep by one body (`sweep`) is
+    // filtered as its pairs are: the trees of the layers it touches, and
+    // every tree holding a compound, whose parts the pair filter lets
+    // through to be checked one by one.
+    class LayerScope {
+      public:
+        LayerScope(LayeredBroadphase& broadphase, std::uint32_t layers, bool sweep = false)
+            : broadphase_(broadphase) {
+            broadphase_.queryLayers_ = layers;
+            broadphase_.sweep_ = sweep;
+        }
+        ~LayerScope() {
+            broadphase_.queryLayers_ = ~0u;
+            broadphase_.sweep_ = false;
+        }
+        LayerScope(const LayerScope&) = delete;
+        LayerScope& operator=(const LayerScope&) = delete;
+
+      private:
+        LayeredBroadphase& broadphase_;
+    };
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int collisionFilterGroup,
