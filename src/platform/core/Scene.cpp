@@ -38,16 +38,16 @@ void Scene::FindObjectsWith(const TypeInfo& type, std::vector<GameObject*>& out)
     static std::unordered_map<const TypeInfo*, Kinds> byType;
     Kinds& kinds = byType[&type];
     if (kinds.revision != detail::KindsRevision()) kinds.Refresh(type);
-    Collect(out, kinds.kinds, true, &type);
+    Collect(out, kinds.kinds, &type);
 }
 
 void Scene::Collect(std::vector<GameObject*>& out, const std::vector<std::uint16_t>& kinds,
-                    bool byType, const TypeInfo* type) const {
+                    const TypeInfo* type) const {
     const std::size_t from = out.size();
     const auto& index = detail::AttachedByKind();
     for (std::uint16_t k : kinds) {
         const detail::KindIndex& kind = index[k];
-        const bool each = byType && kind.mixed;
+        const bool each = type && kind.mixed;
         for (Component* c : kind.attached) {
             GameObject& o = c->gameObject();
             if (o.scene() != this || !o.activeInHierarchy() || Component::Internal::destroying(*c))

@@ -35,7 +35,7 @@ class Scene {
         static Kinds kinds;
         if (kinds.revision != detail::KindsRevision())
             kinds.Refresh([](Component& c) { return detail::CastComponent<T>(&c) != nullptr; });
-        Collect(out, kinds.kinds, false);
+        Collect(out, kinds.kinds);
     }
     // The same for a registered type (GetComponent(type)).
     void FindObjectsWith(const TypeInfo& type, std::vector<GameObject*>& out) const;
@@ -53,10 +53,10 @@ class Scene {
         // By a registered type; a kind of mixed types is always wanted.
         void Refresh(const TypeInfo& type);
     };
-    // With `byType`, the components of a kind of mixed types are asked one
-    // by one whether they are a `type`.
+    // With a registered `type`, the components of a kind of mixed types are
+    // asked one by one whether they are one.
     void Collect(std::vector<GameObject*>& out, const std::vector<std::uint16_t>& kinds,
-                 bool byType, const TypeInfo* type = nullptr) const;
+                 const TypeInfo* type = nullptr) const;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
