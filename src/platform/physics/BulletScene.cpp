@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Room.h"
 #include "platform/physics/BulletSceneBt.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -633,17 +634,6 @@ Bounds BulletScene::BoundsOf(const ColliderProxy& p) const {
 }
 
 // ----- copies -----
-
-namespace {
-
-// Doubling, so that a pool making its copies one by one does not move a
-// list at every copy.
-template <class V>
-void KeepRoom(V& list, std::size_t n) {
-    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
-}
-
-}  // namespace
 
 ColliderProxy& BulletScene::PrepareCollider(const Collider& c) {
     auto owned = std::make_unique<ColliderProxy>();

@@ -5,6 +5,8 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "platform/core/Room.h"
+
 namespace engine {
 namespace {
 
@@ -118,8 +120,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin,
         p->leaf = t.insert(box, p);
         // Every leaf of the tree may come back here at once; the room is
         // made now so that a proxy leaving mid-step never grows the list.
-        if (spare.capacity() < static_cast<std::size_t>(t.m_leaves))
-            spare.reserve(2 * static_cast<std::size_t>(t.m_leaves));
+        KeepRoom(spare, static_cast<std::size_t>(t.m_leaves));
     }
     p->m_clientObject = userPtr;
     p->m_collisionFilterGroup = collisionFilterGroup;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Room.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -36,10 +37,7 @@ void ParticleWorld::Unexpect() {
 }
 
 void ParticleWorld::KeepRoom() {
-    const std::size_t needed = systems_.size() + expected_;
-    // Doubling, so that a pool making its copies one by one does not move
-    // the list at every copy.
-    if (systems_.capacity() < needed) systems_.reserve(std::max(needed, 2 * systems_.capacity()));
+    engine::KeepRoom(systems_, systems_.size() + expected_);
 }
 
 void ParticleWorld::Step() {
