@@ -103,10 +103,10 @@ struct BulletScene::Bt {
 
       private:
         LayeredBroadphase::LayerScope SweepLayers(const btRigidBody& body) {
-            auto& broadphase = static_cast<LayeredBroadphase&>(*getBroadphase());
+            auto& layered = static_cast<LayeredBroadphase&>(*getBroadphase());
             const btBroadphaseProxy* h = body.getBroadphaseHandle();
-            if (!h) return {broadphase, ~0u};
-            return {broadphase, LayeredBroadphase::LayersOf(*h).touches, true};
+            if (!h) return {layered, ~0u};
+            return {layered, LayeredBroadphase::LayersOf(*h).touches, true};
         }
     };
 
