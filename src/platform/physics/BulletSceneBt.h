@@ -29,9 +29,32 @@ struct BulletScene::Bt {
 
     // The dispatcher's list of manifolds grows, like the pair cache, only at
     // a new peak: room for as many as the manifold pool holds.
+    //
+    // Two objects of their own (triggers, statics) that have not moved since
+    // their pair was last tested would be tested to the same contacts again:
+    // a crate's trigger on the ground, a spawner's volume over a nest. Their
+    // manifold is kept as it stands. Each such object carries, in its third
+    // user index, the number of the step its last move is for.
     struct Dispatcher : btCollisionDispatcher {
         Dispatcher(btCollisionConfiguration* c, int room) : btCollisionDispatcher(c) {
             m_manifoldsPtr.reserve(room);
+            setNearCallback(&NearCallback);
+        }
+        // The step the next dispatch is for.
+        int step = 1;
+        void MarkMoved(btCollisionObject& o) const { o.setUserIndex3(step); }
+
+      private:
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                 const btDispatcherInfo& info) {
+            const int step = static_cast<const Dispatcher&>(d).step;
+            auto still = [step](const btBroadphaseProxy* p) {
+                const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+                return o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+                       o->getUserIndex3() != step;
+            };
+            if (pair.m_algorithm && still(pair.m_pProxy0) && still(pair.m_pProxy1)) return;
+            defaultNearCallback(pair, d, info);
         }
     };
 

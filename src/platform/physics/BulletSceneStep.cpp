@@ -158,6 +158,7 @@ void BulletScene::SyncCollider(ColliderProxy& p, bool mayBeEdited, bool layerMay
         btTransform pose = WorldPose(p);
         p.object->setWorldTransform(pose);
         p.object->setInterpolationWorldTransform(pose);
+        bt_->dispatcher.MarkMoved(*p.object);
         bt_->world.updateSingleAabb(p.object.get());
     } else if (btTransform local = LocalPose(p, *p.body); !(local == p.local)) {
         p.local = local;
@@ -277,6 +278,7 @@ void BulletScene::Sweep(BodyProxy& b) {
 void BulletScene::Simulate(float dt) {
     // No sub-stepping: the engine already runs fixed steps.
     bt_->world.stepSimulation(dt, 0, dt);
+    ++bt_->dispatcher.step;
 }
 
 void BulletScene::WriteBack() {

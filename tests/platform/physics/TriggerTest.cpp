@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/Physics.h"
 
 namespace physics_test {
 namespace {
@@ -186,6 +187,42 @@ TEST_F(PhysicsFixture, TriggersMovedByHandMeetStaticsAndBodies) {
     }
     EXPECT_EQ(Log().lines, (Lines{"Probe: Enter Wall", "Probe: Exit Wall", "Probe: Enter Sleeper",
                                   "Probe: Exit Sleeper"}));
+}
+
+// Neither side has a body: while both stand still their contact is kept
+// from step to step, and a move of either, whether the step or a query
+// between steps takes it in first, is seen at the next step.
+TEST_F(PhysicsFixture, AStillTriggerOverAStillStaticStaysUntilEitherMoves) {
+    struct Case {
+        const char* who;
+        bool moveTrigger, queryFirst;
+    } cases[] = {
+        {"trigger moved", true, false},
+        {"trigger moved, a query between", true, true},
+        {"static moved", false, false},
+        {"static moved, a query between", false, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* crate = Make("Crate", {0, 0.4f, 0});
+        Box(crate, {1, 1, 1}, true);
+        Record(crate);
+        GameObject* ground = Make("Ground", {0, 0, 0});
+        Box(ground, {10, 0.2f, 10});
+        Steps(10);
+        EXPECT_EQ(Log().Count("Crate: Enter Ground"), 1) << c.who;
+        EXPECT_EQ(Log().Count("Crate: Stay Ground"), 9) << c.who << ": a stay every later step";
+        Log().Clear();
+        // Apart by 0.05: close enough for the broadphase to keep the pair.
+        const float lift = c.moveTrigger ? 0.25f : -0.25f;
+        (c.moveTrigger ? crate : ground)->transform().Translate({0, lift, 0}, Space::World);
+        if (c.queryFirst) Physics::CheckSphere({20, 0, 0}, 1.0f);
+        Steps(2);
+        EXPECT_EQ(Log().lines, (Lines{"Crate: Exit Ground"})) << c.who;
+        Destroy(crate);
+        Destroy(ground);
+        Steps(1);
+        Log().Clear();
+    }
 }
 
 TEST_F(PhysicsFixture, TwoStaticSolidsAreSilentUntilOneBecomesATrigger) {
