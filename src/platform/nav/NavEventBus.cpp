@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Room.h"
 #include "platform/nav/NavWorld.h"
 
 namespace engine {
@@ -36,6 +37,10 @@ std::size_t NavEventBus::HandlerCount() const {
 
 void NavEventBus::Post(const NavEvent& event) {
     queue_.push_back(event);
+}
+
+void NavEventBus::ExpectUnits(std::size_t units) {
+    KeepRoom(queue_, 2 * units);
 }
 
 void NavEventBus::Deliver() {

@@ -33,6 +33,10 @@ class NavEventBus {
 
     // Queues an event for the next Deliver().
     void Post(const NavEvent& event);
+    // Room for a step in which each of `units` units posts what one may (a
+    // last waypoint and the destination together), so that a crowd all
+    // arriving at once does not grow the queue mid-fight.
+    void ExpectUnits(std::size_t units);
     // Delivers every queued event (also those posted by handlers meanwhile).
     void Deliver();
     std::size_t Pending() const { return queue_.size() - next_; }

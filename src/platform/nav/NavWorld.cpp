@@ -181,6 +181,7 @@ void NavWorld::AddUnit(NavUnit& unit) {
     if (unit.slot_ >= 0) return;
     unit.slot_ = static_cast<std::int32_t>(units_.size());
     units_.push_back(&unit);
+    bus_.ExpectUnits(units_.size());
 }
 
 void NavWorld::RemoveUnit(NavUnit& unit) {

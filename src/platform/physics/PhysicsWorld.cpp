@@ -59,6 +59,12 @@ PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<BulletScene>(LoadSettings
     static std::atomic<std::uint32_t> worlds{0};
     id_ = ++worlds;
     hookId_ = Engine::Get().AddHook(HookPhase::FixedStep, 300, [this] { Step(); });
+    // A collider leaving (a zombie going back to its pool) ends each of its
+    // trigger contacts at once; such departures can be rare enough that the
+    // lists would first be needed deep in a fight. Room for a crowded one.
+    constexpr std::size_t kExitRoom = 256;
+    exits_.reserve(kExitRoom);
+    exitsInFlight_.reserve(kExitRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
