@@ -45,6 +45,21 @@ void ForEachReceiver(GameObject& o, std::uint8_t hook, const Ref<Collider>& othe
     }
 }
 
+// A contact of `self` reaches its object and, if different, its body's
+// object. Most contacts reach objects none of whose components take them:
+// those cost a look at two sets of flags.
+template <class Fn>
+void DeliverToReceivers(Collider& self, Collider& other, std::uint8_t hook, Fn&& fn) {
+    Rigidbody* rb = self.attachedRigidbody();
+    GameObject* body = rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
+    if (!(self.gameObject().componentHooks() & hook) && !(body && body->componentHooks() & hook))
+        return;
+    Ref<Collider> selfRef(self), otherRef(other);
+    Ref<GameObject> bodyObject(body);
+    ForEachReceiver(self.gameObject(), hook, otherRef, fn);
+    if (selfRef && otherRef && bodyObject) ForEachReceiver(*bodyObject, hook, otherRef, fn);
+}
+
 // The staying side of a cut contact has not left the world since (a side
 // that left has had its contacts ended already, and one that came back
 // starts afresh).
@@ -226,13 +241,7 @@ void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, ContactEvent:
     const std::uint8_t hook = kind == K::TriggerEnter  ? kHookTriggerEnter
                               : kind == K::TriggerStay ? kHookTriggerStay
                                                        : kHookTriggerExit;
-    Rigidbody* rb = self.attachedRigidbody();
-    GameObject* body = rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
-    if (!(self.gameObject().componentHooks() & hook) && !(body && body->componentHooks() & hook))
-        return;
-    Ref<Collider> selfRef(self), otherRef(other);
-    Ref<GameObject> bodyObject(body);
-    auto call = [&](Component& c) {
+    DeliverToReceivers(self, other, hook, [&](Component& c) {
         switch (kind) {
             case K::TriggerEnter:
                 c.OnTriggerEnter(other);
@@ -244,18 +253,12 @@ void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, ContactEvent:
                 c.OnTriggerExit(other);
                 break;
         }
-    };
-    ForEachReceiver(self.gameObject(), hook, otherRef, call);
-    if (selfRef && otherRef && bodyObject) ForEachReceiver(*bodyObject, hook, otherRef, call);
+    });
 }
 
 void PhysicsWorld::DeliverCollision(Collider& self, Collider& other,
                                     std::span<const ContactPoint> points,
                                     const Vector3& relativeVelocity) {
-    Ref<Collider> selfRef(self), otherRef(other);
-    Rigidbody* rb = self.attachedRigidbody();
-    Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject()
-                                                                             : nullptr);
     Collision col;
     col.collider = &other;
     col.gameObject = &other.gameObject();
@@ -263,10 +266,8 @@ void PhysicsWorld::DeliverCollision(Collider& self, Collider& other,
     col.rigidbody = other.attachedRigidbody();
     col.relativeVelocity = relativeVelocity;
     col.contacts = points;
-    auto call = [&](Component& c) { c.OnCollisionEnter(col); };
-    ForEachReceiver(self.gameObject(), kHookCollisionEnter, otherRef, call);
-    if (selfRef && otherRef && bodyObject)
-        ForEachReceiver(*bodyObject, kHookCollisionEnter, otherRef, call);
+    DeliverToReceivers(self, other, kHookCollisionEnter,
+                       [&](Component& c) { c.OnCollisionEnter(col); });
 }
 
 // ----- queries -----
